@@ -1,0 +1,3 @@
+#include "disc.h"
+
+DiscTable Discs{};
