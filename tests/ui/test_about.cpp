@@ -1,0 +1,83 @@
+#include "app_title.h"
+#include "show_message.h"
+#include "window_fixture.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+
+TEST(AppTitle, FileNameCutAtFirstDotWithTheRestInLowerCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"tandril", "tandril"},
+        {"Tandril.exe", "Tandril"},
+        {"TANDRIL.EXE", "Tandril"},
+        {"/usr/bin/tandril", "tandril"},
+        {"C:/Program Files/Corvane/TanDril.v2.exe", "Tandril"},
+        {"/opt/x/.hidden", ""},
+        {"T", "T"},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(DefaultTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+}
+
+TEST(AboutText, SevenLinesJoinedByCrLf)
+{
+    const QStringList lines = TForm1::AboutText().split("\r\n");
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], "Tandril v.0.0.2 ");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(lines[2].startsWith("Development: Corvane"));
+    EXPECT_TRUE(lines[3].startsWith("QA: Corvane"));
+    EXPECT_EQ(lines[4], "");
+    EXPECT_TRUE(lines[5].contains("2017"));
+    EXPECT_TRUE(lines[5].contains("Corvane"));
+    EXPECT_TRUE(lines[6].endsWith(".example.com"));
+    EXPECT_EQ(TForm1::AboutText().count('\n'), 6);
+    EXPECT_EQ(TForm1::AboutText().count('\r'), 6);
+}
+
+TEST(MessageBox, PlainBoxWithOneOkAnsweredByEscape)
+{
+    std::unique_ptr<QMessageBox> box(MakeMessageBox(nullptr, "line one\r\nline two"));
+    EXPECT_EQ(box->text(), "line one\r\nline two");
+    EXPECT_EQ(box->windowTitle(), DefaultTitle(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    EXPECT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Ok));
+    EXPECT_TRUE(box->isModal());
+}
+
+// About shows the text modally; the ticks go on behind the box, the window
+// takes no Start meanwhile, and Esc answers it.
+TEST_F(MainWindowTest, AboutBoxIsModalAndTheAnimationRunsBehindIt)
+{
+    window->btnClick();
+    const DiscTable atOpen = Discs;
+    bool seen = false, blocked = false, ticked = false;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        text = box->text();
+        // Enter typed at the main window through the window system: a Start
+        // would draw new radii, which ticks never change.
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        blocked = std::memcmp(&atOpen[0].Radius, &Discs[0].Radius, sizeof(double)) == 0 &&
+                  atOpen[25].Radius == Discs[25].Radius && atOpen[13].Radius == Discs[13].Radius;
+        QTest::qWait(100);
+        ticked = std::memcmp(atOpen.data(), Discs.data(), sizeof(DiscTable)) != 0;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    window->About1->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(text, TForm1::AboutText());
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(ticked);
+}

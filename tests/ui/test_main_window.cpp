@@ -1,0 +1,182 @@
+#include "image.h"
+#include "scene.h"
+#include "window_fixture.h"
+
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+bool Started() { return Discs[0].Radius != 0; }
+
+bool SameTable(const DiscTable& a, const DiscTable& b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(DiscTable)) == 0;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DeclaredLayout)
+{
+    EXPECT_EQ(window->windowTitle(), "Tandril");
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->font().family(), "Tahoma");
+    EXPECT_EQ(window->font().pointSize(), 8);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->palette().color(QPalette::Window),
+              window->palette().color(QPalette::Button));
+    EXPECT_EQ(window->img->geometry(), QRect(0, 0, 817, 663));
+    EXPECT_FALSE(window->img->HasPicture());
+
+    EXPECT_EQ(window->tme->interval(), 10);
+    EXPECT_EQ(window->tme->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(window->tme->Enabled());
+    EXPECT_EQ(window->tme2->interval(), 1);
+
+    window->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(window->centralWidget()->size(), QSize(819, 702));
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsExactlyStartAndAbout)
+{
+    const QList<QAction*> entries = window->MainMenu1->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], window->Start1);
+    EXPECT_EQ(entries[1], window->About1);
+    EXPECT_EQ(window->Start1->text(), "Start");
+    EXPECT_EQ(window->About1->text(), "About");
+    for (QAction* entry : entries)
+        EXPECT_EQ(entry->menu(), nullptr);
+    EXPECT_EQ(window->menuBar(), window->MainMenu1);
+}
+
+TEST_F(MainWindowTest, StartEntrySizesAreaStartsSceneAndTimer)
+{
+    window->Start1->trigger();
+    EXPECT_TRUE(Started());
+    EXPECT_TRUE(window->tme->Enabled());
+    EXPECT_EQ(window->img->geometry(), QRect(QPoint(0, 0), window->centralWidget()->size()));
+    for (const TDisc& d : Discs) {
+        EXPECT_LE(d.X + d.Radius, window->img->PixelWidth());
+        EXPECT_LE(d.Y + d.Radius, window->img->PixelHeight());
+    }
+}
+
+TEST_F(MainWindowTest, AreaFollowsTheWindowOnlyAtStart)
+{
+    window->showNormal();
+    window->resize(900, 700);
+    QApplication::processEvents();
+    window->btnClick();
+    const QSize first = window->centralWidget()->size();
+    EXPECT_EQ(window->img->size(), first);
+
+    window->resize(1000, 760);
+    QApplication::processEvents();
+    EXPECT_EQ(window->img->size(), first); // resizing alone does not move the edges
+
+    window->btnClick();
+    EXPECT_EQ(window->img->size(), window->centralWidget()->size());
+    EXPECT_NE(window->img->size(), first);
+}
+
+TEST_F(MainWindowTest, TickStepsAndPaints)
+{
+    window->btnClick();
+    const DiscTable before = Discs;
+    window->tmeTimer();
+    EXPECT_FALSE(SameTable(before, Discs));
+    ASSERT_TRUE(window->img->HasPicture());
+    EXPECT_EQ(window->img->Surface().width(), window->img->PixelWidth());
+    EXPECT_EQ(window->img->Surface().height(), window->img->PixelHeight());
+
+    // The timer drives the ticks by itself.
+    const DiscTable afterOne = Discs;
+    QTest::qWait(100);
+    EXPECT_FALSE(SameTable(afterOne, Discs));
+}
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* text;
+    bool autoRepeat;
+    bool starts;
+};
+
+class KeyPress : public MainWindowTest, public testing::WithParamInterface<KeyCase> {};
+
+// The window acts on the carriage-return character, whatever key made it.
+TEST_P(KeyPress, OnlyCarriageReturnStarts)
+{
+    const KeyCase c = GetParam();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text), c.autoRepeat);
+    QApplication::sendEvent(window.get(), &press);
+    EXPECT_EQ(Started(), c.starts);
+    EXPECT_EQ(window->tme->Enabled(), c.starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPress, testing::Values(
+    KeyCase{"Return", Qt::Key_Return, Qt::NoModifier, "\r", false, true},
+    KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier, "\r", false, true},
+    KeyCase{"CtrlM", Qt::Key_M, Qt::ControlModifier, "\r", false, true},
+    KeyCase{"HeldReturnRepeats", Qt::Key_Return, Qt::NoModifier, "\r", true, true},
+    KeyCase{"Space", Qt::Key_Space, Qt::NoModifier, " ", false, false},
+    KeyCase{"Letter", Qt::Key_S, Qt::NoModifier, "s", false, false},
+    KeyCase{"LineFeed", Qt::Key_J, Qt::ControlModifier, "\n", false, false},
+    KeyCase{"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", false, false},
+    KeyCase{"ReturnWithoutText", Qt::Key_Return, Qt::NoModifier, "", false, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, EveryEnterRestartsTheScene)
+{
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return); // through the window system
+    ASSERT_TRUE(Started());
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(Started());
+    const DiscTable first = Discs;
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_FALSE(SameTable(first, Discs));
+    EXPECT_TRUE(window->tme->Enabled());
+}
+
+// A client area that cannot hold the scene: the Start is refused with a
+// message, and the scene, its area, the trails and the timer stay as they were.
+TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
+{
+    window->btnClick();
+    window->tmeTimer();
+    const DiscTable scene = Discs;
+    const QSize area = window->img->size();
+    const QImage trails = window->img->Surface().copy();
+
+    window->showNormal();
+    window->resize(300, 140);
+    QApplication::processEvents();
+    ASSERT_LT(window->centralWidget()->height(), 119);
+
+    QString text;
+    EXPECT_TRUE(WithModalBox([&] { window->Start1->trigger(); },
+                             [&](QMessageBox& box) { text = box.text(); }));
+    EXPECT_EQ(text, TForm1::TooSmallText());
+    EXPECT_TRUE(SameTable(scene, Discs));
+    EXPECT_EQ(window->img->size(), area);
+    EXPECT_EQ(window->img->Surface(), trails);
+    EXPECT_TRUE(window->tme->Enabled());
+}
+
+TEST_F(MainWindowTest, RefusedFirstStartLeavesTheWindowIdle)
+{
+    window->showNormal();
+    window->resize(100, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(WithModalBox([&] { window->btnClick(); }, [](QMessageBox&) {}));
+    EXPECT_FALSE(Started());
+    EXPECT_FALSE(window->tme->Enabled());
+    EXPECT_FALSE(window->img->HasPicture());
+}

@@ -1,0 +1,24 @@
+#include "startup.h"
+
+#include "CORVANE.h"
+#include "Tandril2.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int RunTandril(QApplication& Application)
+{
+    // The main window is created but not shown: the splash's timer shows it.
+    // Its start-up timer begins to count now, and shows the splash.
+    const auto mainWindow = std::make_unique<TForm1>();
+    Form1 = mainWindow.get();
+    const auto splash = std::make_unique<TForm3>();
+    Form3 = splash.get();
+
+    const int status = Application.exec();
+
+    Form3 = nullptr;
+    Form1 = nullptr;
+    return status;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class QApplication;
+
+// The program's entry once the application object exists: creates the main
+// window hidden, then the splash, and runs the event loop until the main
+// window is closed. Returns the loop's exit status.
+int RunTandril(QApplication& Application);
