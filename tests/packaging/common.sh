@@ -1,0 +1,49 @@
+# Helpers for the packaging checks. Sourced by the scripts next to it.
+set -euo pipefail
+
+APP_ID=com.example.corvane.Tandril
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# need TOOL...: skips the test (exit 77, see SKIP_RETURN_CODE) when a checker
+# is not installed. scripts/test installs them all.
+need() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIPPED: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+# Both validators pass files with warnings; these checks allow only hints.
+validate_desktop() {
+    local out
+    out=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate rejects $1: $out"
+    if grep -qiE '(error|warning):' <<<"$out"; then
+        fail "desktop-file-validate warns about $1: $out"
+    fi
+}
+
+validate_metainfo() {
+    local out
+    out=$(appstreamcli validate --no-net "$1" 2>&1) || fail "appstreamcli rejects $1: $out"
+    if grep -qE '^[EW]:' <<<"$out"; then
+        fail "appstreamcli warns about $1: $out"
+    fi
+}
+
+# The text of the first <tag>...</tag> in an XML file, on one line.
+xml_text() {
+    sed -n "s|.*<$2[^>]*>\([^<]*\)</$2>.*|\1|p" "$1" | head -n 1
+}
+
+# make_temp: a fresh folder, removed when the script ends.
+make_temp() {
+    TEMP_DIR=$(mktemp -d)
+    trap 'rm -rf "$TEMP_DIR"' EXIT
+}
