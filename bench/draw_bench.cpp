@@ -1,0 +1,53 @@
+#include "canvas.h"
+#include "disc.h"
+#include "draw_scene.h"
+#include "random.h"
+#include "scene.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+
+// A scene some ticks into its run, on a white full-HD surface whose owner
+// only collects the changed rectangles, as the drawing area does.
+struct Frame {
+    Frame()
+    {
+        surface.fill(Qt::white);
+        RandSeed(1);
+        PlaceScene(W, H);
+        for (int i = 0; i < 100; ++i)
+            StepScene(W, H);
+    }
+
+    QImage surface{W, H, QImage::Format_RGB32};
+    QRect changed;
+    TCanvas canvas{surface, [this](const QRect& r) { changed |= r; }};
+};
+
+void BM_DrawScene(benchmark::State& state)
+{
+    Frame frame;
+    for (auto _ : state) {
+        DrawScene(frame.canvas);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StepAndDrawScene(benchmark::State& state)
+{
+    Frame frame;
+    for (auto _ : state) {
+        StepScene(W, H);
+        DrawScene(frame.canvas);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StepAndDrawScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace

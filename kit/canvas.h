@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tcolor.h"
+
+#include <QRect>
+
+#include <functional>
+
+class QImage;
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+// Drawing on a surface of format QImage::Format_RGB32. The pen is fixed:
+// solid black, one pixel wide. Pixels are written straight into the image;
+// after each call the owner is told which rectangle of pixels changed.
+class TCanvas {
+public:
+    using ChangeHandler = std::function<void(const QRect& changedPixels)>;
+
+    explicit TCanvas(QImage& surface, ChangeHandler onChange = {});
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // Fills the ellipse inscribed in the rectangle with the brush and outlines
+    // it in black. Columns X1..X2-1 and rows Y1..Y2-1 are covered (the right
+    // and bottom edges are excluded); swapped corners are put in order.
+    void Ellipse(int X1, int Y1, int X2, int Y2);
+
+    TBrush Brush;
+
+private:
+    QImage& surface_;
+    ChangeHandler onChange_;
+};

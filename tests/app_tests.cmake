@@ -1,0 +1,21 @@
+# Tests of the Qt side; included from tests/CMakeLists.txt when the app is built.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+
+set(TANDRIL_HEADLESS "QT_QPA_PLATFORM=offscreen")
+
+# Frame drawing: the canvas, the drawing area and DrawScene.
+add_executable(draw_tests
+    qt_main.cpp
+    draw/surface_checks.h
+    draw/test_canvas.cpp
+    draw/test_draw_scene.cpp
+    draw/test_image.cpp
+)
+target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest)
+gtest_discover_tests(draw_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
+# The drawing area's sizes, display and repaints once more at other device pixel ratios.
+foreach(ratio 2 1.5)
+    add_test(NAME draw_tests.DrawingArea.at_ratio_${ratio} COMMAND draw_tests --gtest_filter=*DrawingArea*)
+    set_tests_properties(draw_tests.DrawingArea.at_ratio_${ratio} PROPERTIES
+        ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}" LABELS draw)
+endforeach()
