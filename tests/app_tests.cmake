@@ -19,3 +19,17 @@ foreach(ratio 2 1.5)
     set_tests_properties(draw_tests.DrawingArea.at_ratio_${ratio} PROPERTIES
         ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}" LABELS draw)
 endforeach()
+
+# The windows: main window, About box, splash and start-up, timers.
+if(TARGET tandril_ui)
+    add_executable(ui_tests
+        qt_main.cpp
+        ui/window_fixture.h
+        ui/test_main_window.cpp
+        ui/test_about.cpp
+        ui/test_startup.cpp
+        ui/test_timer.cpp
+    )
+    target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
+    gtest_discover_tests(ui_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
+endif()

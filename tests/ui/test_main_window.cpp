@@ -156,9 +156,9 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     const QImage trails = window->img->Surface().copy();
 
     window->showNormal();
-    window->resize(300, 140);
+    window->resize(110, 400);
     QApplication::processEvents();
-    ASSERT_LT(window->centralWidget()->height(), 119);
+    ASSERT_LT(window->centralWidget()->width(), 119);
 
     QString text;
     EXPECT_TRUE(WithModalBox([&] { window->Start1->trigger(); },

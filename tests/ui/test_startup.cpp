@@ -37,12 +37,12 @@ public:
         return false;
     }
 
-    QStringList Names() const
+    std::string Names() const
     {
         QStringList names;
         for (const Step& s : steps)
             names << s.what;
-        return names;
+        return names.join(", ").toStdString();
     }
 
     qint64 At(const QString& what) const
@@ -97,7 +97,7 @@ TEST(Startup, SplashThenMainWindowThenCleanExit)
             EXPECT_FALSE(Form1->tme2->Enabled());
         });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log.Names(), QStringList({"splash shown", "splash hidden", "main shown"}));
+    EXPECT_EQ(log.Names(), "splash shown, splash hidden, main shown, main hidden");
     EXPECT_TRUE(mainOnlyAfterSplash);
     // The splash's second counts from its creation, which is before the clock
     // here started; it never ends early.
@@ -123,7 +123,7 @@ TEST(Startup, ClosingTheSplashDoesNotEndTheProgram)
         [] {});
     EXPECT_TRUE(closedEarly);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log.Names(), QStringList({"splash shown", "splash hidden", "main shown"}));
+    EXPECT_EQ(log.Names(), "splash shown, splash hidden, main shown, main hidden");
     EXPECT_GE(log.At("main shown"), 990);
 }
 

@@ -4,6 +4,7 @@
 #include "Tandril2.h"
 #include "disc.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
