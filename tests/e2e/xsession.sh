@@ -1,0 +1,116 @@
+# A private X session for the end-to-end test and the app benchmark: an Xvfb
+# server on a display number it picks itself, openbox as window manager, and a
+# cleanup on exit that ends every process started here. Sourced, not run.
+#
+#   xsession_start [WIDTHxHEIGHTxDEPTH]   start both, export DISPLAY
+#   xsession_track PID                    end PID too when the script exits
+#   wait_until SECONDS WHAT COMMAND...    poll COMMAND until it succeeds
+#
+# XS_DIR is a scratch folder removed at exit; XS_XVFB_PID and XS_WM_PID are
+# the server's and the window manager's ids.
+
+XS_DIR=
+XS_XVFB_PID=
+XS_WM_PID=
+XS_PIDS=()
+
+# now_ms: milliseconds on the monotonic-enough wall clock.
+now_ms() {
+    local ns
+    ns=$(date +%s%N)
+    echo $((ns / 1000000))
+}
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it
+# succeeds; after SECONDS says what was awaited and returns 1.
+wait_until() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$(($(now_ms) + limit * 1000))
+    until "$@"; do
+        if [ "$(now_ms)" -ge "$deadline" ]; then
+            echo "timed out after ${limit}s waiting for $what" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+xsession_track() {
+    XS_PIDS+=("$1")
+}
+
+# Ends one process: a polite TERM, then KILL if it lingers. Reaps it when it
+# is our child, so no zombie outlives the script either.
+xs_stop() {
+    local pid=$1 i
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    # A process held stopped acts on the signal only once it runs again.
+    kill -CONT "$pid" 2>/dev/null
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+xs_cleanup() {
+    local status=$? i
+    # Whatever fails here, the rest must still run.
+    set +e
+    # Clients first, then the window manager, then the server they talk to.
+    for ((i = ${#XS_PIDS[@]} - 1; i >= 0; i--)); do
+        xs_stop "${XS_PIDS[i]}"
+    done
+    [ -n "$XS_WM_PID" ] && xs_stop "$XS_WM_PID"
+    [ -n "$XS_XVFB_PID" ] && xs_stop "$XS_XVFB_PID"
+    [ -n "$XS_DIR" ] && rm -rf "$XS_DIR"
+    return "$status"
+}
+
+# wm_ready: openbox has claimed the screen (its check window carries its name)
+# and published the work area that windows are placed in.
+xs_wm_ready() {
+    local check
+    check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*') || return 1
+    xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null | grep -q '"Openbox"' || return 1
+    xprop -root -notype _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]'
+}
+
+xsession_start() {
+    local screen=${1:-1920x1080x24} fd_file display=
+
+    XS_DIR=$(mktemp -d)
+    trap xs_cleanup EXIT
+    # Signals end the script through its EXIT trap, which ends the session.
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+
+    # Xvfb takes the first free display and writes its number to the fd.
+    fd_file=$XS_DIR/display
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
+        3>"$fd_file" >"$XS_DIR/xvfb.log" 2>&1 &
+    XS_XVFB_PID=$!
+    if ! wait_until 30 "Xvfb to choose a display" grep -q '^[0-9][0-9]*$' "$fd_file"; then
+        cat "$XS_DIR/xvfb.log" >&2
+        return 1
+    fi
+    display=$(head -n 1 "$fd_file")
+    export DISPLAY=:$display
+    # Only this X server: no Wayland session, no other toolkit back end.
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    mkdir -m 700 "$XS_DIR/runtime"
+    export XDG_RUNTIME_DIR=$XS_DIR/runtime
+
+    # openbox with its stock settings, whatever the user's own say.
+    XDG_CONFIG_HOME=$XS_DIR/config openbox --sm-disable >"$XS_DIR/openbox.log" 2>&1 &
+    XS_WM_PID=$!
+    if ! wait_until 30 "openbox to manage the screen" xs_wm_ready; then
+        cat "$XS_DIR/openbox.log" >&2
+        return 1
+    fi
+}
