@@ -78,12 +78,33 @@ void FillRun(QRgb* p, i64 n, QRgb colour)
 
 QRgb ToRgb32(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// Asks for the first cache line of every row before any is written. Rows lie
+// a whole stride apart, so each starts with a cache (and usually TLB) miss;
+// requested together they overlap instead of stalling one after another.
+void PrefetchRows(uchar* first, qsizetype stride, i64 rows)
+{
+#if defined(__GNUC__)
+    for (i64 r = 0; r < rows; ++r)
+        __builtin_prefetch(first + r * stride, 1);
+#else
+    (void)first, (void)stride, (void)rows;
+#endif
+}
+
 } // namespace
 
 TCanvas::TCanvas(QImage& surface, ChangeHandler onChange)
-    : surface_(surface), onChange_(std::move(onChange))
+    : onChange_(std::move(onChange))
 {
-    Q_ASSERT(surface.isNull() || surface.format() == QImage::Format_RGB32);
+    Retarget(surface);
+}
+
+void TCanvas::Retarget(QImage& surface)
+{
+    Q_ASSERT(surface.isNull() || surface.format() == QImage::Format_RGB32 ||
+             surface.format() == QImage::Format_ARGB32 ||
+             surface.format() == QImage::Format_ARGB32_Premultiplied);
+    surface_ = &surface;
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
@@ -95,16 +116,18 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     const i64 w = i64(X2) - X1;
     const i64 h = i64(Y2) - Y1;
     const i64 colBegin = std::max<i64>(X1, 0);
-    const i64 colEnd = std::min<i64>(X2, surface_.width());
+    const i64 colEnd = std::min<i64>(X2, surface_->width());
     const i64 rowBegin = std::max<i64>(Y1, 0);
-    const i64 rowEnd = std::min<i64>(Y2, surface_.height());
+    const i64 rowEnd = std::min<i64>(Y2, surface_->height());
     if (w == 0 || h == 0 || colBegin >= colEnd || rowBegin >= rowEnd)
         return;
 
     const EllipseRows rows(w, h);
     const QRgb fill = ToRgb32(Brush.Color);
-    uchar* const bits = surface_.bits();
-    const qsizetype stride = surface_.bytesPerLine();
+    uchar* const bits = surface_->bits();
+    const qsizetype stride = surface_->bytesPerLine();
+
+    PrefetchRows(bits + rowBegin * stride + colBegin * i64(sizeof(QRgb)), stride, rowEnd - rowBegin);
 
     // Bounds of the pixels actually written, after clipping.
     i64 left = colEnd, right = colBegin - 1, top = rowEnd, bottom = rowBegin - 1;

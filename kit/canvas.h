@@ -12,7 +12,8 @@ struct TBrush {
     TColor Color = clWhite;
 };
 
-// Drawing on a surface of format QImage::Format_RGB32. The pen is fixed:
+// Drawing on a 32-bit surface (QImage::Format_RGB32, or ARGB32 either way,
+// where opaque pixels are written the same). The pen is fixed:
 // solid black, one pixel wide. Pixels are written straight into the image;
 // after each call the owner is told which rectangle of pixels changed.
 class TCanvas {
@@ -23,6 +24,10 @@ public:
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
+    // Points the canvas at another image holding the same pixels: a window's
+    // back buffer may be handed out anew for every frame.
+    void Retarget(QImage& surface);
+
     // Fills the ellipse inscribed in the rectangle with the brush and outlines
     // it in black. Columns X1..X2-1 and rows Y1..Y2-1 are covered (the right
     // and bottom edges are excluded); swapped corners are put in order.
@@ -31,6 +36,6 @@ public:
     TBrush Brush;
 
 private:
-    QImage& surface_;
+    QImage* surface_;
     ChangeHandler onChange_;
 };

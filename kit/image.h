@@ -3,15 +3,18 @@
 #include "canvas.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
 
+class TSurfaceWindow;
+
 // A drawing area holding one persistent picture. The picture is made on the
 // first request for its canvas, white and as large as the control is then (in
 // device pixels), and is never cleared, resized or replaced afterwards. It is
-// shown at the top-left corner, one image pixel to one device pixel; the rest
-// of the control shows the window's background.
+// shown at the top-left corner, one picture pixel to one device pixel; the
+// rest of the control shows the window's background.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -19,20 +22,25 @@ public:
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
 
+    // The canvas on the picture; the first call makes the picture.
     TCanvas& Canvas();
     bool HasPicture() const;
-    const QImage& Surface() const;
+    // The picture's pixels (a null image before there is one).
+    QImage Surface() const;
+    // What the next repaint will show anew, in the control's logical pixels.
+    QRegion PendingRepaint() const;
 
     // The control's current size in device pixels.
     int PixelWidth() const;
     int PixelHeight() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SurfaceChanged(const QRect& pixels);
+    void FitShownPart();
 
-    QImage surface_;
+    TSurfaceWindow* surface_ = nullptr;  // owned by its container
+    QWidget* container_ = nullptr;       // a child of this control
     std::unique_ptr<TCanvas> canvas_;
 };

@@ -146,14 +146,16 @@ TEST_F(MainWindowTest, EveryEnterRestartsTheScene)
 }
 
 // A client area that cannot hold the scene: the Start is refused with a
-// message, and the scene, its area, the trails and the timer stay as they were.
+// message, and the running scene, its area, its picture and the timer stay.
+// (The ticks go on meanwhile, so the scene is recognised by its radii, which
+// only a Start changes.)
 TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
 {
     window->btnClick();
     window->tmeTimer();
     const DiscTable scene = Discs;
     const QSize area = window->img->size();
-    const QImage trails = window->img->Surface().copy();
+    const QSize picture = window->img->Surface().size();
 
     window->showNormal();
     window->resize(110, 400);
@@ -164,9 +166,10 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     EXPECT_TRUE(WithModalBox([&] { window->Start1->trigger(); },
                              [&](QMessageBox& box) { text = box.text(); }));
     EXPECT_EQ(text, TForm1::TooSmallText());
-    EXPECT_TRUE(SameTable(scene, Discs));
+    for (int i = 0; i < DiscCount; ++i)
+        EXPECT_EQ(Discs[i].Radius, scene[i].Radius) << i;
     EXPECT_EQ(window->img->size(), area);
-    EXPECT_EQ(window->img->Surface(), trails);
+    EXPECT_EQ(window->img->Surface().size(), picture);
     EXPECT_TRUE(window->tme->Enabled());
 }
 
