@@ -9,11 +9,11 @@ shot() {
 }
 
 # window_named TITLE PID: the id of a viewable window of process PID whose
-# title is exactly TITLE. xdotool matches case-insensitively and by regular
-# expression, so every candidate is checked against its real title.
+# title is exactly TITLE. xdotool matches case-insensitively, so every
+# candidate is checked against its real title.
 window_named() {
     local title=$1 pid=$2 id
-    for id in $(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null); do
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null); do
         if [ "$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null)" = "_NET_WM_NAME = \"$title\"" ]; then
             echo "$id"
             return 0

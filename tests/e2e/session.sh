@@ -43,9 +43,7 @@ app_state() { sed 's/.*) //' "/proc/$app/stat" 2>/dev/null | cut -d' ' -f1; }
 app_ended() { local s; s=$(app_state); [ -z "$s" ] || [ "$s" = Z ]; }
 app_alive() { app_ended && fail "the program ended unexpectedly"; return 0; }
 
-# activate ID: gives a window the keyboard focus through the window manager,
-# as a click on it would.
-activate() { timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "could not focus window $1"; }
+activate() { focus_window "$1" || fail "window $1 does not take the focus"; }
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 xsession_start 1920x1080x24

@@ -5,6 +5,7 @@
 #   xsession_start [WIDTHxHEIGHTxDEPTH]   start both, export DISPLAY
 #   xsession_track PID                    end PID too when the script exits
 #   wait_until SECONDS WHAT COMMAND...    poll COMMAND until it succeeds
+#   focus_window ID                       make a window the active one
 #
 # XS_DIR is a scratch folder removed at exit; XS_XVFB_PID and XS_WM_PID are
 # the server's and the window manager's ids.
@@ -113,4 +114,15 @@ xsession_start() {
         cat "$XS_DIR/openbox.log" >&2
         return 1
     fi
+}
+
+# focus_window ID: asks the window manager to activate a window, as a click on
+# it would, until it is the active one. Asking once is not enough: a window
+# that has only just been mapped may not take it yet.
+xs_is_active() {
+    xdotool windowactivate "$1" >/dev/null 2>&1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+focus_window() {
+    wait_until 10 "window $1 to take the focus" xs_is_active "$1"
 }
