@@ -126,9 +126,10 @@ below="${mw}x$((mh - 40))+$mx+$((my + 40))"
 menu_drawn() {
     shot "$XS_DIR/idle.ppm"
     mapfile -t entries < <(text_blocks "$XS_DIR/idle.ppm" "$strip")
-    [ ${#entries[@]} -gt 0 ]
+    [ ${#entries[@]} -ge 2 ]
 }
-wait_until 10 "the menu bar to be drawn" menu_drawn || fail "no menu bar text at the top of the main window"
+wait_until 10 "the menu bar to be drawn" menu_drawn \
+    || fail "no menu bar with two entries at the top of the main window, only: ${entries[*]}"
 [ ${#entries[@]} -eq 2 ] || fail "the menu bar should hold two entries, it shows ${#entries[@]}: ${entries[*]}"
 read -r start_x0 start_x1 start_y0 start_y1 <<<"${entries[0]}"
 read -r about_x0 about_x1 about_y0 about_y1 <<<"${entries[1]}"
