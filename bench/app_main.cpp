@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -13,7 +12,6 @@
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
-    Application.setWindowIcon(QIcon(QStringLiteral(":/res/tandril.png")));
 
     long ticks = 0;
     QElapsedTimer clock;

@@ -4,11 +4,16 @@
 #include "Tandril2.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
 int RunTandril(QApplication& Application)
 {
+    Application.setWindowIcon(QIcon(QStringLiteral(":/res/tandril.png")));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.corvane.Tandril"));
+
     // The main window is created but not shown: the splash's timer shows it.
     // Its start-up timer begins to count now, and shows the splash.
     const auto mainWindow = std::make_unique<TForm1>();
