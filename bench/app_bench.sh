@@ -30,7 +30,7 @@ cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 # last_count: the tick count and its time stamp from the program's latest line.
 last_count() { awk '$1 == "ticks" { n = $2; ms = $3 } END { print n + 0, ms + 0 }' "$XS_DIR/ticks.log"; }
 ticking() { [ "$(last_count | cut -d' ' -f1)" -gt 0 ]; }
-app_ended() { local s; s=$(sed 's/.*) //' "/proc/$app/stat" 2>/dev/null | cut -d' ' -f1); [ -z "$s" ] || [ "$s" = Z ]; }
+app_ended() { process_ended "$app"; }
 window_up() { xdotool search --all --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1; }
 
 xsession_start 1920x1080x24

@@ -78,19 +78,6 @@ void FillRun(QRgb* p, i64 n, QRgb colour)
 
 QRgb ToRgb32(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// Asks for the first cache line of every row before any is written. Rows lie
-// a whole stride apart, so each starts with a cache (and usually TLB) miss;
-// requested together they overlap instead of stalling one after another.
-void PrefetchRows(uchar* first, qsizetype stride, i64 rows)
-{
-#if defined(__GNUC__)
-    for (i64 r = 0; r < rows; ++r)
-        __builtin_prefetch(first + r * stride, 1);
-#else
-    (void)first, (void)stride, (void)rows;
-#endif
-}
-
 } // namespace
 
 TCanvas::TCanvas(QImage& surface, ChangeHandler onChange)
@@ -126,8 +113,6 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     const QRgb fill = ToRgb32(Brush.Color);
     uchar* const bits = surface_->bits();
     const qsizetype stride = surface_->bytesPerLine();
-
-    PrefetchRows(bits + rowBegin * stride + colBegin * i64(sizeof(QRgb)), stride, rowEnd - rowBegin);
 
     // Bounds of the pixels actually written, after clipping.
     i64 left = colEnd, right = colBegin - 1, top = rowEnd, bottom = rowBegin - 1;

@@ -23,10 +23,10 @@ TCanvas& TImage::Canvas()
         container_->show();
         canvas_ = std::make_unique<TCanvas>(surface_->BeginFrame(),
                                             [this](const QRect& pixels) { surface_->Changed(pixels); });
-        return *canvas_;
+    } else {
+        // A new frame may come with a new buffer object over the same pixels.
+        canvas_->Retarget(surface_->BeginFrame());
     }
-    // A new frame may come with a new buffer object over the same pixels.
-    canvas_->Retarget(surface_->BeginFrame());
     return *canvas_;
 }
 

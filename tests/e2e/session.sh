@@ -39,8 +39,7 @@ fail() {
 step() { echo "-- $*"; }
 
 # Our child stays a zombie until reaped, so its state tells, not its id.
-app_state() { sed 's/.*) //' "/proc/$app/stat" 2>/dev/null | cut -d' ' -f1; }
-app_ended() { local s; s=$(app_state); [ -z "$s" ] || [ "$s" = Z ]; }
+app_ended() { process_ended "$app"; }
 app_alive() { app_ended && fail "the program ended unexpectedly"; return 0; }
 
 activate() { focus_window "$1" || fail "window $1 does not take the focus"; }

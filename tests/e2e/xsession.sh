@@ -15,6 +15,13 @@ XS_XVFB_PID=
 XS_WM_PID=
 XS_PIDS=()
 
+# process_ended PID: true once the process is gone or a zombie.
+process_ended() {
+    local state
+    state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
 # now_ms: milliseconds on the monotonic-enough wall clock.
 now_ms() {
     local ns
