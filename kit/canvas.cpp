@@ -86,16 +86,28 @@ TCanvas::TCanvas(QImage& surface, ChangeHandler onChange)
     Retarget(surface);
 }
 
+bool TCanvas::CanDrawOn(const QImage& surface)
+{
+    switch (surface.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return !surface.isNull();
+    default:
+        return false;
+    }
+}
+
 void TCanvas::Retarget(QImage& surface)
 {
-    Q_ASSERT(surface.isNull() || surface.format() == QImage::Format_RGB32 ||
-             surface.format() == QImage::Format_ARGB32 ||
-             surface.format() == QImage::Format_ARGB32_Premultiplied);
     surface_ = &surface;
+    canDraw_ = CanDrawOn(surface);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
+    if (!canDraw_)
+        return;
     if (X1 > X2)
         std::swap(X1, X2);
     if (Y1 > Y2)

@@ -16,6 +16,9 @@ struct TBrush {
 // where opaque pixels are written the same). The pen is fixed:
 // solid black, one pixel wide. Pixels are written straight into the image;
 // after each call the owner is told which rectangle of pixels changed.
+// The format is checked whenever a surface is given: on any other format
+// (or a null image) the canvas draws nothing rather than write pixels of the
+// wrong size.
 class TCanvas {
 public:
     using ChangeHandler = std::function<void(const QRect& changedPixels)>;
@@ -28,6 +31,10 @@ public:
     // back buffer may be handed out anew for every frame.
     void Retarget(QImage& surface);
 
+    // Whether the current surface is one the canvas can draw on.
+    bool CanDraw() const { return canDraw_; }
+    static bool CanDrawOn(const QImage& surface);
+
     // Fills the ellipse inscribed in the rectangle with the brush and outlines
     // it in black. Columns X1..X2-1 and rows Y1..Y2-1 are covered (the right
     // and bottom edges are excluded); swapped corners are put in order.
@@ -36,6 +43,7 @@ public:
     TBrush Brush;
 
 private:
-    QImage* surface_;
+    QImage* surface_ = nullptr;
+    bool canDraw_ = false;
     ChangeHandler onChange_;
 };
