@@ -15,7 +15,7 @@ TCanvas& TImage::Canvas()
         const qreal ratio = devicePixelRatioF();
         // Logical size of exactly PixelWidth x PixelHeight device pixels.
         const QSize logical(qRound(PixelWidth() / ratio), qRound(PixelHeight() / ratio));
-        surface_ = new TSurfaceWindow(logical);
+        surface_ = new TSurfaceWindow(logical, QSize(PixelWidth(), PixelHeight()));
         container_ = QWidget::createWindowContainer(surface_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
         container_->setFocusPolicy(Qt::NoFocus);
@@ -36,9 +36,17 @@ QImage TImage::Surface() const { return surface_ ? surface_->Picture() : QImage(
 
 QRegion TImage::PendingRepaint() const { return surface_ ? surface_->PendingRepaint() : QRegion(); }
 
-int TImage::PixelWidth() const { return qRound(width() * devicePixelRatioF()); }
+QString TImage::PresentPath() const
+{
+    const TPresenter* presenter = surface_ ? surface_->Presenter() : nullptr;
+    return presenter ? QString::fromLatin1(presenter->Name()) : QString();
+}
 
-int TImage::PixelHeight() const { return qRound(height() * devicePixelRatioF()); }
+int TImage::PixelWidth() const { return PixelsFor(width()); }
+
+int TImage::PixelHeight() const { return PixelsFor(height()); }
+
+int TImage::PixelsFor(int logical) const { return qRound(logical * devicePixelRatioF()); }
 
 void TImage::resizeEvent(QResizeEvent* event)
 {
@@ -49,7 +57,8 @@ void TImage::resizeEvent(QResizeEvent* event)
 void TImage::FitShownPart()
 {
     // The picture keeps its size; the control shows as much of it as fits,
-    // and its own background beyond it.
+    // and its own background beyond it. The picture's own size, not its
+    // window's, which the container shrinks along with itself.
     if (container_)
-        container_->setGeometry(QRect(QPoint(0, 0), surface_->size().boundedTo(size())));
+        container_->setGeometry(QRect(QPoint(0, 0), surface_->PictureSize().boundedTo(size())));
 }

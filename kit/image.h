@@ -29,10 +29,14 @@ public:
     QImage Surface() const;
     // What the next repaint will show anew, in the control's logical pixels.
     QRegion PendingRepaint() const;
+    // Which way the picture reaches the screen; empty before there is one.
+    QString PresentPath() const;
 
     // The control's current size in device pixels.
     int PixelWidth() const;
     int PixelHeight() const;
+    // Device pixels of a logical length on this control's screen.
+    int PixelsFor(int logical) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -5,37 +5,28 @@
 
 #include <cmath>
 
-TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QWindow* parent)
-    : QWindow(parent), bounds_(QPoint(0, 0), logicalSize)
+TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
+    : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
 {
     setSurfaceType(QSurface::RasterSurface);
     // Input belongs to the main window: clicks and keys pass through.
     setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     resize(logicalSize);
+    pending_.reserve(MaxPending + 1);
 }
 
-QImage& TSurfaceWindow::Buffer()
-{
-    // Raster back buffers are images; the platform hands out a new wrapper
-    // for every frame, over the same pixels.
-    return *static_cast<QImage*>(store_.paintDevice());
-}
+// The presenter may still hold the window's native resources.
+TSurfaceWindow::~TSurfaceWindow() { presenter_.reset(); }
 
 QImage& TSurfaceWindow::BeginFrame()
 {
-    const bool first = store_.size().isEmpty();
-    if (first)
-        store_.resize(bounds_.size());
-    if (!inFrame_) {
-        store_.beginPaint(bounds_);
-        inFrame_ = true;
+    if (!presenter_) {
+        presenter_ = MakePresenter(*this, logicalSize_, pixelSize_);
+        pending_.assign(1, presenter_->Picture().rect());
     }
-    if (first) {
-        Buffer().fill(Qt::white);
-        pending_ = bounds_;
-    }
+    QImage& picture = presenter_->Open();
     RequestRepaint();
-    return Buffer();
+    return picture;
 }
 
 void TSurfaceWindow::RequestRepaint()
@@ -48,42 +39,48 @@ void TSurfaceWindow::RequestRepaint()
     }
 }
 
-void TSurfaceWindow::EndFrame()
-{
-    if (inFrame_) {
-        store_.endPaint();
-        inFrame_ = false;
-    }
-}
-
 void TSurfaceWindow::Changed(const QRect& pixels)
 {
-    // The smallest logical rectangle holding the changed device pixels.
-    const qreal ratio = devicePixelRatio();
-    const int left = int(std::floor(pixels.left() / ratio));
-    const int top = int(std::floor(pixels.top() / ratio));
-    const int right = int(std::ceil((pixels.right() + 1) / ratio));
-    const int bottom = int(std::ceil((pixels.bottom() + 1) / ratio));
-    pending_ += QRect(left, top, right - left, bottom - top);
+    if (pending_.size() < MaxPending) {
+        pending_.push_back(pixels);
+    } else {
+        QRect all = pixels;
+        for (const QRect& r : pending_)
+            all |= r;
+        pending_.assign(1, all);
+    }
     RequestRepaint();
 }
 
-QImage TSurfaceWindow::Picture()
+QRegion TSurfaceWindow::PendingRepaint() const
 {
-    const QImage& buffer = Buffer();
-    QImage view(buffer.constBits(), buffer.width(), buffer.height(), buffer.bytesPerLine(), buffer.format());
-    view.setDevicePixelRatio(buffer.devicePixelRatio());
-    return view;
+    // The smallest logical rectangles that hold the changed device pixels.
+    const qreal ratio = devicePixelRatio();
+    QRegion region;
+    for (const QRect& r : pending_) {
+        const int left = int(std::floor(r.left() / ratio));
+        const int top = int(std::floor(r.top() / ratio));
+        const int right = int(std::ceil((r.right() + 1) / ratio));
+        const int bottom = int(std::ceil((r.bottom() + 1) / ratio));
+        region += QRect(left, top, right - left, bottom - top);
+    }
+    return region;
+}
+
+QImage TSurfaceWindow::Picture() { return presenter_ ? presenter_->Picture() : QImage(); }
+
+void TSurfaceWindow::SendPending()
+{
+    if (presenter_ && isExposed() && !pending_.empty())
+        presenter_->Present(pending_);
+    pending_.clear();
 }
 
 bool TSurfaceWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
         updateRequested_ = false;
-        EndFrame();
-        if (isExposed() && !pending_.isEmpty())
-            store_.flush(pending_);
-        pending_ = QRegion();
+        SendPending();
         return true;
     }
     return QWindow::event(event);
@@ -91,10 +88,9 @@ bool TSurfaceWindow::event(QEvent* event)
 
 void TSurfaceWindow::exposeEvent(QExposeEvent*)
 {
-    // The buffer still holds the whole picture: showing it again is a flush.
-    if (isExposed() && !store_.size().isEmpty()) {
-        EndFrame();
-        store_.flush(bounds_);
-        pending_ = QRegion();
+    // The picture is whole in memory: showing it again sends all of it.
+    if (presenter_ && isExposed()) {
+        pending_.assign(1, presenter_->Picture().rect());
+        SendPending();
     }
 }

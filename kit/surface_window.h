@@ -1,47 +1,58 @@
 #pragma once
 
-#include <QBackingStore>
+#include "presenter.h"
+
 #include <QRegion>
 #include <QWindow>
 
+#include <memory>
+#include <vector>
+
 class QImage;
 
-// The window that shows a drawing area's picture. Its back buffer is the
-// picture itself: discs are drawn straight into it and only the changed
-// rectangles are sent to the screen, so no pixel is copied on our side.
-// The buffer is sized once and never resized; where the window is smaller
-// the picture is cut.
+// The window that shows a drawing area's picture. The picture has a fixed
+// size for life; where the window is smaller the picture is cut. Drawing
+// marks changed rectangles, and the event loop's next repaint sends exactly
+// those to the screen, by whichever path suits the display (see presenter.h).
 class TSurfaceWindow : public QWindow {
 public:
-    TSurfaceWindow(QSize logicalSize, QWindow* parent = nullptr);
+    TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent = nullptr);
+    ~TSurfaceWindow() override;
 
     // The picture, ready to be drawn on until the next repaint; white when
-    // first asked for. Opens a frame
-    // (waiting, where the system needs it, until the screen has finished
-    // reading the buffer) and asks the event loop for a repaint.
+    // first asked for. Asks the event loop for a repaint.
     QImage& BeginFrame();
 
     // Marks changed device pixels for the next repaint.
     void Changed(const QRect& pixels);
 
     // What the next repaint will send to the screen, in logical pixels.
-    const QRegion& PendingRepaint() const { return pending_; }
+    QRegion PendingRepaint() const;
 
-    // A read-only view of the picture's pixels.
+    // A read-only view of the picture's pixels (null before the first frame).
     QImage Picture();
+
+    // The picture's size in logical pixels, whatever the window's size is.
+    QSize PictureSize() const { return logicalSize_; }
+
+    // Which path the picture takes to the screen (null before the first frame).
+    const TPresenter* Presenter() const { return presenter_.get(); }
 
 protected:
     bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
 
 private:
-    QImage& Buffer();
-    void EndFrame();
     void RequestRepaint();
+    void SendPending();
 
-    QBackingStore store_{this};
-    QRect bounds_;          // the whole picture, logical pixels
-    QRegion pending_;       // changed since the last repaint, logical pixels
-    bool inFrame_ = false;
+    // Several frames drawn before one repaint are sent as one rectangle
+    // beyond this many.
+    static constexpr std::size_t MaxPending = 128;
+
+    QSize logicalSize_;
+    QSize pixelSize_;
+    std::unique_ptr<TPresenter> presenter_;
+    std::vector<QRect> pending_;  // changed since the last repaint, device pixels
     bool updateRequested_ = false;
 };

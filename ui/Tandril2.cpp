@@ -45,16 +45,16 @@ TForm1::~TForm1() { delete ui; }
 
 void TForm1::btnClick()
 {
-    // The drawing area takes the whole client area. A Start the area cannot
-    // hold is refused and leaves everything as it was, the area's size too,
-    // since the running scene's edges follow it.
-    const QSize previous = img->size();
-    img->resize(centralWidget()->size());
-    if (!StartScene(img->PixelWidth(), img->PixelHeight())) {
-        img->resize(previous);
+    // The drawing area takes the whole client area. The scene is started for
+    // that size before the area takes it: a Start the area cannot hold is
+    // refused and leaves everything as it was, on screen too, and the area
+    // keeps its size, since the running scene's edges follow it.
+    const QSize area = centralWidget()->size();
+    if (!StartScene(img->PixelsFor(area.width()), img->PixelsFor(area.height()))) {
         ShowMessage(this, TooSmallText(), QMessageBox::Warning);
         return;
     }
+    img->resize(area);
     tme->SetEnabled(true);
 }
 

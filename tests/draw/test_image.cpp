@@ -73,6 +73,7 @@ struct ShownArea {
     const char* name;
     bool picture;
     QSize later; // the drawing area's size once the picture exists
+    QSize then = {}; // and again afterwards, where it changes twice
     friend std::ostream& operator<<(std::ostream& os, const ShownArea& a) { return os << a.name; }
 };
 
@@ -93,6 +94,11 @@ TEST_P(DrawingAreaDisplay, ShowsPictureUnscaledAndWindowColourElsewhere)
     }
     img->resize(d.later);
     QTest::qWait(20);
+    const QSize last = d.then.isValid() ? d.then : d.later;
+    if (d.then.isValid()) {
+        img->resize(d.then);
+        QTest::qWait(20);
+    }
 
     const QList<QWindow*> shown = window.windowHandle()->findChildren<QWindow*>();
     QRect pictureShown; // in the area's logical pixels
@@ -104,14 +110,14 @@ TEST_P(DrawingAreaDisplay, ShowsPictureUnscaledAndWindowColourElsewhere)
         EXPECT_EQ(img->Surface().devicePixelRatio(), ratio);
         pictureShown = QRect(img->mapTo(&window, QPoint(0, 0)), picture->size());
         const QSize pictureLogical(qRound(Pixels(101) / ratio), qRound(Pixels(81) / ratio));
-        EXPECT_EQ(pictureShown, QRect(QPoint(0, 0), pictureLogical.boundedTo(d.later)));
+        EXPECT_EQ(pictureShown, QRect(QPoint(0, 0), pictureLogical.boundedTo(last)));
         EXPECT_EQ(img->Surface().size(), QSize(Pixels(101), Pixels(81)));
     } else {
         EXPECT_TRUE(shown.isEmpty());
     }
 
     // Everything of the area outside the picture shows the window's colour.
-    const QImage grabbed = window.grab(QRect(QPoint(0, 0), d.later)).toImage();
+    const QImage grabbed = window.grab(QRect(QPoint(0, 0), last)).toImage();
     int wrong = 0;
     for (int y = 0; y < grabbed.height(); ++y)
         for (int x = 0; x < grabbed.width(); ++x) {
@@ -125,7 +131,9 @@ TEST_P(DrawingAreaDisplay, ShowsPictureUnscaledAndWindowColourElsewhere)
 INSTANTIATE_TEST_SUITE_P(DrawingArea, DrawingAreaDisplay,
     ::testing::Values(ShownArea{"NoPictureYet", false, QSize(101, 81)}, ShownArea{"SameSize", true, QSize(101, 81)},
                       ShownArea{"Grown", true, QSize(250, 180)}, ShownArea{"Shrunk", true, QSize(40, 30)},
-                      ShownArea{"WiderButShorter", true, QSize(250, 30)}),
+                      ShownArea{"WiderButShorter", true, QSize(250, 30)},
+                      ShownArea{"ShrunkThenGrown", true, QSize(40, 30), QSize(250, 180)},
+                      ShownArea{"ShrunkThenTheSame", true, QSize(40, 30), QSize(101, 81)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Drawing only marks the changed rectangle (in logical pixels, rounded

@@ -60,6 +60,12 @@ colour_share() {
     convert "$1[$2]" -colorspace HCL -channel G -separate +channel -threshold 25% -format '%[fx:mean]' info:
 }
 
+# share_of FILE GEOM HEX: the share (0 to 1) of pixels in GEOM that are exactly
+# the colour HEX (RRGGBB).
+share_of() {
+    convert "$1[$2]" -fill black +opaque "#$3" -fill white -opaque "#$3" -colorspace gray -format '%[fx:mean]' info:
+}
+
 # changed_pixels A B GEOM: how many pixels of GEOM differ between two shots.
 changed_pixels() {
     compare -metric AE "$1[$3]" "$2[$3]" null: 2>&1 | awk '{ printf "%d\n", $1 }'

@@ -50,7 +50,8 @@ session_up=1
 read -r wa_x wa_y wa_w wa_h < <(work_area)
 
 launched=$(now_ms)
-"$program" >"$XS_DIR/app.log" 2>&1 &
+# The debug rule makes the program name the way its picture reaches the screen.
+QT_LOGGING_RULES="tandril.present.debug=true" "$program" >"$XS_DIR/app.log" 2>&1 &
 app=$!
 xsession_track "$app"
 
@@ -154,6 +155,9 @@ picture_top=$(first_changed_row "$XS_DIR/idle.ppm" "$XS_DIR/p1.ppm" "${mw}x$mh+$
 [ "$picture_top" -gt "$start_y1" ] || fail "the picture (from row $picture_top) covers the menu bar"
 echo "the picture starts at row $picture_top, below the menu bar"
 pic="${mw}x$((my + mh - picture_top))+$mx+$picture_top"
+path=$(sed -n 's/^tandril.present: presenting through //p' "$XS_DIR/app.log")
+[ "$path" = MIT-SHM ] || fail "the picture reaches the screen through ${path:-an unnamed path}, not MIT-SHM"
+echo "the picture reaches the screen through $path"
 
 changes_since() { shot "$2"; [ "$(changed_pixels "$1" "$2" "$pic")" -gt 0 ]; }
 wait_until 10 "the picture to change" changes_since "$XS_DIR/p1.ppm" "$XS_DIR/p2.ppm" \
@@ -264,6 +268,61 @@ for closer in Return Escape; do
     wait_until 10 "the About box to close" box_gone || fail "$closer does not close the About box"
 done
 is_viewable "$main" || fail "the main window went away with the About box"
+
+# ---------------------------------------------------------------------------
+step "a window made small and maximised again shows the whole picture"
+# The title bar's double click is the window manager's maximise switch.
+toggle_maximised() {
+    local x y w h title_height
+    read -r x y w h < <(geometry "$main")
+    title_height=$(cardinals "$main" _NET_FRAME_EXTENTS | awk '{ print $3 }')
+    xdotool mousemove --sync $((x + w / 2)) $((y - title_height / 2)) click --repeat 2 --delay 80 1
+}
+restored() { ! maximised; }
+activate "$main"
+toggle_maximised
+wait_until 10 "the window to be restored" restored || fail "a double click on the title bar does not restore the window"
+# resize_client W H: the main window's inside made W x H, as dragging its
+# border would.
+resize_client() {
+    local w h
+    xdotool windowsize "$main" "$1" "$2"
+    sized() { read -r _ _ w h < <(geometry "$main"); [ "$w" -eq "$1" ] && [ "$h" -eq "$2" ]; }
+    wait_until 10 "the window to be ${1}x$2" sized "$1" "$2" || fail "the window stays ${w}x$h, not ${1}x$2"
+}
+# Too small a window: Start is refused with a message, and nothing changes.
+resize_client 300 200
+activate "$main"
+xdotool key Return
+refusal=
+refusal_up() { app_alive; refusal=$(window_named tandril "$app"); }
+wait_until 20 "the refusal" refusal_up || fail "a Start in a 300x200 window is not refused with a message"
+refusal_gone() { app_alive; ! is_viewable "$refusal"; }
+activate "$refusal"
+xdotool key Escape
+wait_until 10 "the refusal to close" refusal_gone || fail "Esc does not close the refusal"
+# Large enough: a new scene at that size.
+resize_client 800 600
+activate "$main"
+xdotool key Return
+sleep 0.3
+activate "$main"
+toggle_maximised
+wait_until 10 "the window to be maximised again" maximised || fail "the window does not maximise again"
+activate "$main"
+xdotool key Return
+# The picture was made at the maximised size at the first Start: all of it
+# shows again, with no background colour left beside or below it.
+whole_picture() {
+    app_alive
+    shot "$XS_DIR/regrown.ppm"
+    background_share=$(share_of "$XS_DIR/regrown.ppm" "$pic" "$background")
+    ! greater "$background_share" 0.001
+}
+wait_until 10 "the whole picture to show" whole_picture \
+    || fail "after shrinking and growing again $background_share of the area shows the background, not the picture"
+echo "after shrinking, a refused and an accepted Start and maximising again, the picture fills the area" \
+     "($background_share background)"
 
 # ---------------------------------------------------------------------------
 step "closing the main window ends the program"

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cstring>
 
@@ -161,6 +162,10 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     window->resize(110, 400);
     QApplication::processEvents();
     ASSERT_LT(window->centralWidget()->width(), 119);
+    // What the screen shows of the picture: the window that carries it.
+    const QList<QWindow*> shown = window->windowHandle()->findChildren<QWindow*>();
+    ASSERT_EQ(shown.size(), 1);
+    const QRect shownBefore = shown.front()->geometry();
 
     QString text;
     EXPECT_TRUE(WithModalBox([&] { window->Start1->trigger(); },
@@ -170,6 +175,7 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
         EXPECT_EQ(Discs[i].Radius, scene[i].Radius) << i;
     EXPECT_EQ(window->img->size(), area);
     EXPECT_EQ(window->img->Surface().size(), picture);
+    EXPECT_EQ(shown.front()->geometry(), shownBefore);
     EXPECT_TRUE(window->tme->Enabled());
 }
 

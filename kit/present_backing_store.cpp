@@ -1,0 +1,188 @@
+#include "present_backing_store.h"
+
+#include "canvas.h"
+
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// The smallest logical rectangle that holds these device pixels.
+QRect LogicalCover(const QRect& pixels, qreal ratio)
+{
+    const int left = int(std::floor(pixels.left() / ratio));
+    const int top = int(std::floor(pixels.top() / ratio));
+    const int right = int(std::ceil((pixels.right() + 1) / ratio));
+    const int bottom = int(std::ceil((pixels.bottom() + 1) / ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+// The device pixels a logical rectangle covers.
+QRect DeviceCover(const QRect& logical, qreal ratio)
+{
+    const int left = int(std::floor(logical.left() * ratio));
+    const int top = int(std::floor(logical.top() * ratio));
+    const int right = int(std::ceil((logical.right() + 1) * ratio));
+    const int bottom = int(std::ceil((logical.bottom() + 1) * ratio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+void SayCannotShow(int depth)
+{
+    static std::once_flag said;
+    std::call_once(said, [depth] {
+        qWarning("Tandril cannot show its picture on this display (colour depth %d): "
+                 "it needs a display of 16 bits per pixel or more. The animation goes on unseen.",
+                 depth);
+    });
+}
+
+// Below this depth Qt has no raster format to paint windows in.
+constexpr int LeastPaintableDepth = 15;
+
+} // namespace
+
+TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, QSize pixels)
+    : window_(window), store_(&window), logical_(QPoint(0, 0), logical), bounds_(QPoint(0, 0), pixels)
+{
+    const int depth = window.screen() ? window.screen()->depth() : 32;
+    if (depth < LeastPaintableDepth) {
+        // Asking for the buffer would only make Qt complain at every frame.
+        mode_ = Mode::Unshowable;
+    } else {
+        store_.resize(logical);
+        store_.beginPaint(logical_);
+        inFrame_ = true;
+        QPaintDevice* device = store_.paintDevice();
+        if (device && device->devType() == QInternal::Image) {
+            mode_ = ModeFor(Buffer().format());
+            bounds_ = Buffer().rect();
+        } else {
+            mode_ = Mode::Unshowable;
+        }
+    }
+
+    if (mode_ == Mode::Direct) {
+        Buffer().fill(Qt::white);
+        return;
+    }
+    CloseFrame();
+    if (mode_ == Mode::Unshowable)
+        SayCannotShow(depth);
+    own_ = QImage(bounds_.size(), QImage::Format_RGB32);
+    own_.fill(Qt::white);
+}
+
+TBackingStorePresenter::Mode TBackingStorePresenter::ModeFor(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+        return Mode::Direct;
+    case QImage::Format_Invalid:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Alpha8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        // Qt cannot paint these, or could only lose the colours.
+        return Mode::Unshowable;
+    default:
+        // Includes 32-bit formats with alpha: beginning a frame clears what
+        // it covers to transparent, so the picture cannot live there.
+        return Mode::Converted;
+    }
+}
+
+const char* TBackingStorePresenter::Name() const
+{
+    switch (mode_) {
+    case Mode::Direct:
+        return "the window's back buffer";
+    case Mode::Converted:
+        return "a picture converted into the window's back buffer";
+    case Mode::Unshowable:
+        break;
+    }
+    return "nothing (the display cannot show it)";
+}
+
+QImage& TBackingStorePresenter::Buffer()
+{
+    // Raster back buffers are images; a platform may hand out a new wrapper
+    // for every frame, over the same pixels.
+    return *static_cast<QImage*>(store_.paintDevice());
+}
+
+QImage& TBackingStorePresenter::Open()
+{
+    if (mode_ != Mode::Direct)
+        return own_;
+    if (!inFrame_) {
+        // Waits, where the platform needs it, until the screen has read the
+        // buffer.
+        store_.beginPaint(logical_);
+        inFrame_ = true;
+    }
+    return Buffer();
+}
+
+void TBackingStorePresenter::CloseFrame()
+{
+    if (inFrame_) {
+        store_.endPaint();
+        inFrame_ = false;
+    }
+}
+
+QRegion TBackingStorePresenter::Logical(std::span<const QRect> pixels) const
+{
+    const qreal ratio = window_.devicePixelRatio();
+    QRegion region;
+    for (const QRect& r : pixels)
+        region += LogicalCover(r, ratio);
+    return region;
+}
+
+void TBackingStorePresenter::Present(std::span<const QRect> pixels)
+{
+    if (mode_ == Mode::Unshowable)
+        return;
+    const QRegion region = Logical(pixels);
+    if (mode_ == Mode::Converted) {
+        // The buffer keeps what was put in it before, so only the changed
+        // rectangles are converted; whole logical pixels, since that is what
+        // the flush sends.
+        const qreal ratio = window_.devicePixelRatio();
+        QRegion devicePixels;
+        for (const QRect& r : region)
+            devicePixels += DeviceCover(r, ratio) & bounds_;
+        store_.beginPaint(region);
+        inFrame_ = true;
+        QImage& buffer = Buffer();
+        QImage view(buffer.bits(), buffer.width(), buffer.height(), buffer.bytesPerLine(), buffer.format());
+        CopyPicture(view, own_, devicePixels);
+    }
+    CloseFrame();
+    store_.flush(region);
+}
+
+void TBackingStorePresenter::CopyPicture(QImage& target, const QImage& picture, const QRegion& pixels)
+{
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : pixels)
+        painter.drawImage(r.topLeft(), picture, r);
+}
+
+QImage TBackingStorePresenter::Picture()
+{
+    const QImage& picture = mode_ == Mode::Direct ? Buffer() : own_;
+    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
+    view.setDevicePixelRatio(window_.devicePixelRatio());
+    return view;
+}

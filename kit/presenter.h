@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QLoggingCategory>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <span>
+
+class QWindow;
+
+// Says which way the picture reaches the screen; silent unless the rule
+// "tandril.present.debug=true" asks for it.
+Q_DECLARE_LOGGING_CATEGORY(lcPresent)
+
+// How a picture window's pixels reach the screen. The picture itself is
+// always 32-bit (what the canvas draws on) and keeps its size for life.
+class TPresenter {
+public:
+    virtual ~TPresenter() = default;
+
+    // Short name of the path, for the debug log and the tests.
+    virtual const char* Name() const = 0;
+
+    // The picture, ready to be drawn on until the next Present; white when
+    // first opened. Where the screen may still be reading the last frame's
+    // pixels, waits until it has done so.
+    virtual QImage& Open() = 0;
+
+    // Sends these rectangles of the picture (device pixels, inside it) to the
+    // screen, each exactly as it stands now.
+    virtual void Present(std::span<const QRect> pixels) = 0;
+
+    // A read-only view of the picture's pixels.
+    virtual QImage Picture() = 0;
+};
+
+// Picks the cheapest path that is right for this window and display, once:
+// shared memory straight to an X11 window where the server and the window's
+// visual allow it, otherwise the window's own back buffer. The window must be
+// a raster window; the picture is `logical` in its coordinates, `pixels` on
+// the device.
+std::unique_ptr<TPresenter> MakePresenter(QWindow& window, QSize logical, QSize pixels);
