@@ -169,7 +169,7 @@ xsession_start 1920x1080x24
 
 # round_tandril ROUND MODE: one round of Tandril, MODE measure or record.
 t_app=() t_x=() t_wm=() t_total=() t_rate=() t_peak=()
-splash_ms= poll_ms=
+splash_ms='' poll_ms=''
 round_tandril() {
     local round=$1 mode=$2 launched deadline before poll_start mapped main count0 ms0 count1 ms1
     ticks_log=$XS_DIR/tandril-$round.ticks
