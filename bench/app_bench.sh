@@ -160,7 +160,7 @@ app_ended() { process_ended "$app"; }
 window_up() { xdotool search --all --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1; }
 peer_up() { xdotool search --all --onlyvisible --pid "$app" >/dev/null 2>&1; }
 gave_up() {
-    echo "$1 ($2 round); its output:" >&2
+    echo "$1 (round $2); its output:" >&2
     cat "$3" >&2
     exit 1
 }
