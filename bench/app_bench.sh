@@ -1,104 +1,292 @@
 #!/usr/bin/env bash
-# What the running program costs: the tick-counting build of Tandril
-# (tandril_bench) comes up maximised at 1920x1080 in Xvfb under openbox, Enter
-# starts the scene, and the animation is watched for a while. Reports the
-# figures beside their targets; judges nothing, so it fails only when it
-# cannot measure.
+# What the running program costs, beside a peer doing like work: the classic
+# screen hack fluidballs with 26 colliding balls every 10 ms. Both run in one
+# X session (Xvfb 1920x1080x24 under openbox), in alternating rounds, one
+# subject at a time, so that the X server's CPU over a round is the subject's
+# doing alone:
+#   Tandril  the benchmark build (tandril_bench) comes up maximised, Enter
+#            starts its fixed scene, and after 1 s of settling it is watched;
+#   peer     fluidballs --window --count 26 --delay 10000 --geometry 1920x1061
+#            (the size of Tandril's maximised window), watched after 1 s.
+# For each it reports the median over the rounds of its own CPU, the X
+# server's over the same interval and their total (% of one core), then the
+# ratio of the totals, Tandril's tick rate (median over its rounds), its peak
+# memory (largest) and the time to its splash (first round), and which way
+# Tandril said it presents its frames (it runs with --debug-present). Judges
+# nothing: exits 0 whenever it could measure.
 #
-# Usage: bench/app_bench.sh [BUILD_DIR] [SECONDS]
+# Usage: bench/app_bench.sh [--perf] [BUILD_DIR] [SECONDS] [ROUNDS]
 #   BUILD_DIR  a build with the benchmarks (default: build/dev)
-#   SECONDS    how long the animation is measured (default: 10)
+#   SECONDS    how long each round is measured (default: 8)
+#   ROUNDS     rounds per subject (default: 3)
+#   --perf     after the rounds, one more of each under `perf record` (CPU
+#              clock, 1 ms per sample, subject and X server), kept apart from
+#              the figures above, and the busiest places in each
+#
+# Installs what it needs (xscreensaver-data-extra for the peer, linux-perf
+# for --perf) through scripts/lib/common.sh, with sudo when not root.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$top/tests/e2e/xsession.sh"
+source "$top/scripts/lib/common.sh"
 
+profile=
+if [ "${1:-}" = --perf ]; then
+    profile=1
+    shift
+fi
 build=${1:-$top/build/dev}
-seconds=${2:-10}
+seconds=${2:-8}
+rounds=${3:-3}
+[[ $seconds =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || {
+    echo "usage: $0 [--perf] [BUILD_DIR] [SECONDS] [ROUNDS] (whole numbers from 1)" >&2
+    exit 2
+}
 program=$build/bench/tandril_bench
 if [ ! -x "$program" ]; then
     echo "no $program: build it first (cmake --preset dev && cmake --build --preset dev)" >&2
     exit 1
 fi
-for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/test installs it)" >&2; exit 1; }
-done
 
+ensure_packages xvfb xauth openbox xdotool x11-utils xscreensaver-data-extra
+[ -z "$profile" ] || ensure_packages linux-perf
+
+# Screen hacks live outside PATH, where the distribution puts them.
+find_peer() {
+    local p
+    for p in /usr/libexec/xscreensaver/fluidballs /usr/lib/xscreensaver/fluidballs; do
+        [ -x "$p" ] && { echo "$p"; return 0; }
+    done
+    p=$(dpkg-query -L xscreensaver-data-extra 2>/dev/null | grep '/fluidballs$' | head -n 1) || true
+    [ -n "$p" ] && [ -x "$p" ] && { echo "$p"; return 0; }
+    command -v fluidballs
+}
+peer=$(find_peer) || { echo "fluidballs not found (package xscreensaver-data-extra)" >&2; exit 1; }
+peer_args=(--window --count 26 --delay 10000 --geometry 1920x1061)
+
+if [ -n "$profile" ] && ! perf record -q -e cpu-clock -o /dev/null -- true >/dev/null 2>&1; then
+    echo "perf cannot sample here (perf_event_paranoid is $(cat /proc/sys/kernel/perf_event_paranoid)): no profiles" >&2
+    profile=
+fi
+
+clock=$(getconf CLK_TCK)
 # Microseconds, without starting a process.
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo "$((10#$t))"; }
-# cpu_ticks PID: user plus system time the process has used, in clock ticks.
-cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-# last_count: the tick count and its time stamp from the program's latest line.
-last_count() { awk '$1 == "ticks" { n = $2; ms = $3 } END { print n + 0, ms + 0 }' "$XS_DIR/ticks.log"; }
+# read_cpu PID: sets CPU to the user plus system time the process has used,
+# in clock ticks, without starting a process (so the readings of one
+# snapshot are microseconds apart).
+read_cpu() {
+    local s f
+    read -r s <"/proc/$1/stat"
+    read -ra f <<<"${s##*) }"
+    CPU=$((f[11] + f[12]))
+}
+# snapshot PID: SNAP=(subject's CPU, X server's, window manager's, time in us).
+snapshot() {
+    local a x w t
+    read_cpu "$1"; a=$CPU
+    read_cpu "$XS_XVFB_PID"; x=$CPU
+    read_cpu "$XS_WM_PID"; w=$CPU
+    t=${EPOCHREALTIME/[.,]/}
+    SNAP=("$a" "$x" "$w" "$((10#$t))")
+}
+# share TICKS MICROSECONDS: CPU time as a percentage of one core.
+share() { awk -v c="$1" -v hz="$clock" -v us="$2" 'BEGIN { printf "%.3f", c / hz / (us / 1e6) * 100 }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+largest() { printf '%s\n' "$@" | sort -g | tail -n 1; }
+
+# measure PID: watches for the round's length; sets APP, X and WM (% of one
+# core over exactly the same interval) and TOTAL = APP + X.
+measure() {
+    local before after us
+    snapshot "$1"; before=("${SNAP[@]}")
+    sleep "$seconds"
+    snapshot "$1"; after=("${SNAP[@]}")
+    us=$((after[3] - before[3]))
+    APP=$(share $((after[0] - before[0])) "$us")
+    X=$(share $((after[1] - before[1])) "$us")
+    WM=$(share $((after[2] - before[2])) "$us")
+    TOTAL=$(awk -v a="$APP" -v x="$X" 'BEGIN { printf "%.3f", a + x }')
+}
+
+# record PID NAME: one round's length under perf, subject and X server; the
+# same CPU from /proc beside it shows how much of it the samples caught.
+record() {
+    local before after us
+    snapshot "$1"; before=("${SNAP[@]}")
+    perf record -q -e cpu-clock -c 1000000 -p "$1,$XS_XVFB_PID" -o "$XS_DIR/$2.perf" -- sleep "$seconds" \
+        >"$XS_DIR/$2.perf.log" 2>&1 || { echo "perf record failed for $2:" >&2; cat "$XS_DIR/$2.perf.log" >&2; }
+    snapshot "$1"; after=("${SNAP[@]}")
+    us=$((after[3] - before[3]))
+    echo "$(share $((after[0] - before[0])) "$us") $(share $((after[1] - before[1])) "$us")" >"$XS_DIR/$2.proc"
+}
+
+# report NAME: what the samples of one recorded round say, in % of one core.
+# Functions of libraries without symbols are counted together per library.
+report() {
+    local data=$XS_DIR/$1.perf proc
+    [ -s "$data" ] || return 0
+    read -r -a proc <"$XS_DIR/$1.proc"
+    echo
+    echo "Profile of one more $1 round of ${seconds} s (1 ms of CPU per sample), % of one core;"
+    printf '/proc says program %.1f, X server %.1f over it\n' "${proc[0]}" "${proc[1]}"
+    perf report -i "$data" --stdio --no-children -n -t ';' --sort comm,dso,sym 2>/dev/null |
+        awk -F';' -v s="$seconds" '
+            !/^#/ && NF >= 5 {
+                sym = $5; sub(/^ +/, "", sym); sub(/ +$/, "", sym)
+                if (sym ~ /^\[.\] 0x/) sym = "(no symbols)"
+                comm = $3; dso = $4; gsub(/ +$/, "", comm); gsub(/ +$/, "", dso)
+                by_dso[comm ";" dso] += $2; by_sym[comm ";" dso ";" sym] += $2; all[comm] += $2
+            }
+            END {
+                for (c in all) printf "A;%s;%d\n", c, all[c]
+                for (k in by_dso) printf "D;%s;%d\n", k, by_dso[k]
+                for (k in by_sym) printf "S;%s;%d\n", k, by_sym[k]
+            }' >"$data.sums"
+    echo "  by thread:"
+    awk -F';' -v s="$seconds" '$1 == "A" { printf "  %6.2f  %s\n", $3 / (s * 10), $2 }' "$data.sums" | sort -gr
+    echo "  by thread and library:"
+    awk -F';' -v s="$seconds" '$1 == "D" { printf "  %6.2f  %-16s %s\n", $4 / (s * 10), $2, $3 }' "$data.sums" |
+        sort -gr | head -n 12
+    echo "  by function:"
+    awk -F';' -v s="$seconds" '$1 == "S" { printf "  %6.2f  %-16s %-24s %s\n", $5 / (s * 10), $2, $3, $4 }' "$data.sums" |
+        sort -gr | head -n 25
+}
+
+# Tandril's tick log: the latest count and its time stamp.
+last_count() { awk '$1 == "ticks" { n = $2; ms = $3 } END { print n + 0, ms + 0 }' "$ticks_log"; }
 ticking() { [ "$(last_count | cut -d' ' -f1)" -gt 0 ]; }
 app_ended() { process_ended "$app"; }
 window_up() { xdotool search --all --onlyvisible --pid "$app" --name "$1" >/dev/null 2>&1; }
+peer_up() { xdotool search --all --onlyvisible --pid "$app" >/dev/null 2>&1; }
+gave_up() {
+    echo "$1 (round $2); its output:" >&2
+    cat "$3" >&2
+    exit 1
+}
 
 xsession_start 1920x1080x24
 
-# The splash is polled for as fast as xdotool answers. It was mapped after
-# the last poll that missed it began and before the one that saw it ended:
-# that span is the figure's resolution, printed with it.
-launched=$(now_us)
-"$program" >"$XS_DIR/ticks.log" 2>"$XS_DIR/stderr.log" &
-app=$!
-xsession_track "$app"
-deadline=$((launched + 30000000))
-before=$launched
-poll_start=$launched
-until xdotool search --onlyvisible --name '^Form3$' >/dev/null 2>&1; do
-    before=$poll_start
-    poll_start=$(now_us)
-    [ "$poll_start" -lt "$deadline" ] || { echo "the splash never came up" >&2; cat "$XS_DIR/stderr.log" >&2; exit 1; }
+# round_tandril ROUND MODE: one round of Tandril, MODE measure or record.
+t_app=() t_x=() t_wm=() t_total=() t_rate=() t_peak=()
+splash_ms='' poll_ms=''
+round_tandril() {
+    local round=$1 mode=$2 launched deadline before poll_start mapped main count0 ms0 count1 ms1
+    ticks_log=$XS_DIR/tandril-$round.ticks
+    local err=$XS_DIR/tandril-$round.err
+    # Every message with its category, so the presenting one is found by it.
+    launched=$(now_us)
+    QT_FORCE_STDERR_LOGGING=1 QT_MESSAGE_PATTERN='%{category}: %{message}' \
+        "$program" --debug-present >"$ticks_log" 2>"$err" &
+    app=$!
+    xsession_track "$app"
+    if [ -z "$splash_ms" ]; then
+        # The splash is polled for as fast as xdotool answers. It was mapped
+        # after the last poll that missed it began and before the one that
+        # saw it ended: that span is the figure's resolution.
+        deadline=$((launched + 30000000))
+        before=$launched
+        poll_start=$launched
+        until xdotool search --onlyvisible --name '^Form3$' >/dev/null 2>&1; do
+            before=$poll_start
+            poll_start=$(now_us)
+            [ "$poll_start" -lt "$deadline" ] || gave_up "the splash never came up" "$round" "$err"
+        done
+        mapped=$(now_us)
+        splash_ms=$(awk -v d=$((mapped - launched)) 'BEGIN { printf "%.0f", d / 1000 }')
+        poll_ms=$(awk -v d=$((mapped - before)) 'BEGIN { printf "%.1f", d / 1000 }')
+    fi
+    wait_until 30 "Tandril's main window" window_up '^Tandril$' || gave_up "no main window" "$round" "$err"
+    main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Tandril$' | head -n 1)
+    focus_window "$main"
+    xdotool key Return
+    wait_until 30 "Tandril's first ticks" ticking || gave_up "no ticks" "$round" "$err"
+    # Let the first frames and the start-up settle.
+    sleep 1
+
+    if [ "$mode" = record ]; then
+        record "$app" tandril
+    else
+        read -r count0 ms0 < <(last_count)
+        measure "$app"
+        read -r count1 ms1 < <(last_count)
+        t_app+=("$APP") t_x+=("$X") t_wm+=("$WM") t_total+=("$TOTAL")
+        t_rate+=("$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')")
+        t_peak+=("$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")")
+        printf '  round %d  %-10s program %5.1f  X server %5.1f  total %5.1f  (%s ticks/s)\n' \
+            "$round" Tandril "$APP" "$X" "$TOTAL" "${t_rate[-1]}"
+    fi
+
+    # A real close, as the user would; ended by force if it does not go.
+    focus_window "$main" || true
+    xdotool key alt+F4
+    wait_until 10 "Tandril to end" app_ended || true
+    xsession_end "$app"
+}
+
+# round_peer ROUND MODE: one round of the screen hack.
+p_app=() p_x=() p_wm=() p_total=()
+round_peer() {
+    local round=$1 mode=$2
+    local out=$XS_DIR/peer-$round.log
+    "$peer" "${peer_args[@]}" >"$out" 2>&1 &
+    app=$!
+    xsession_track "$app"
+    wait_until 30 "the peer's window" peer_up || gave_up "the peer's window never came up" "$round" "$out"
+    sleep 1
+    if [ "$mode" = record ]; then
+        record "$app" peer
+    else
+        measure "$app"
+        p_app+=("$APP") p_x+=("$X") p_wm+=("$WM") p_total+=("$TOTAL")
+        printf '  round %d  %-10s program %5.1f  X server %5.1f  total %5.1f\n' \
+            "$round" fluidballs "$APP" "$X" "$TOTAL"
+    fi
+    xsession_end "$app"
+}
+
+echo "Tandril ($program) against fluidballs ($peer ${peer_args[*]})"
+echo "in Xvfb 1920x1080x24 under openbox: $rounds alternating rounds each, ${seconds} s measured per round"
+echo "(% of one core)"
+load0=$(cut -d' ' -f1 /proc/loadavg)
+for ((r = 1; r <= rounds; r++)); do
+    round_tandril "$r" measure
+    round_peer "$r" measure
 done
-mapped=$(now_us)
-splash_ms=$(awk -v d=$((mapped - launched)) 'BEGIN { printf "%.0f", d / 1000 }')
-poll_ms=$(awk -v d=$((mapped - before)) 'BEGIN { printf "%.1f", d / 1000 }')
+load1=$(cut -d' ' -f1 /proc/loadavg)
 
-wait_until 30 "the main window" window_up '^Tandril$'
-main=$(xdotool search --all --onlyvisible --pid "$app" --name '^Tandril$' | head -n 1)
-focus_window "$main"
-xdotool key Return
-wait_until 30 "the first ticks" ticking
-# Let the first frames and the start-up settle before measuring.
-sleep 1
+# "tandril.present: presenting through X" gives "through X"; any other
+# message of the category is shown whole.
+presenting=$(sed -n 's/^tandril\.present: \(presenting \)\{0,1\}//p' "$XS_DIR"/tandril-*.err | sort -u | paste -sd ';' -)
+m() { median "$@"; }
+tm_app=$(m "${t_app[@]}") tm_x=$(m "${t_x[@]}") tm_wm=$(m "${t_wm[@]}") tm_total=$(m "${t_total[@]}")
+pm_app=$(m "${p_app[@]}") pm_x=$(m "${p_x[@]}") pm_wm=$(m "${p_wm[@]}") pm_total=$(m "${p_total[@]}")
+ratio=$(awk -v t="$tm_total" -v p="$pm_total" 'BEGIN { printf "%.2f", (p > 0 ? t / p : 0) }')
 
-clock=$(getconf CLK_TCK)
-read -r count0 ms0 < <(last_count)
-app_cpu0=$(cpu_ticks "$app")
-x_cpu0=$(cpu_ticks "$XS_XVFB_PID")
-wm_cpu0=$(cpu_ticks "$XS_WM_PID")
-t0=$(now_us)
-sleep "$seconds"
-read -r count1 ms1 < <(last_count)
-app_cpu1=$(cpu_ticks "$app")
-x_cpu1=$(cpu_ticks "$XS_XVFB_PID")
-wm_cpu1=$(cpu_ticks "$XS_WM_PID")
-t1=$(now_us)
-peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app/status")
-
-share() { awk -v c="$1" -v hz="$clock" -v us=$((t1 - t0)) 'BEGIN { printf "%.1f", c / hz / (us / 1e6) * 100 }'; }
-tick_rate=$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')
-app_share=$(share $((app_cpu1 - app_cpu0)))
-x_share=$(share $((x_cpu1 - x_cpu0)))
-wm_share=$(share $((wm_cpu1 - wm_cpu0)))
-peak_mib=$(awk -v kb="$peak_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+echo
+printf '  %-12s %8s %9s %8s   %s\n' "median" program "X server" total "(window manager)"
+printf '  %-12s %8.1f %9.1f %8.1f   %.1f\n' Tandril "$tm_app" "$tm_x" "$tm_total" "$tm_wm"
+printf '  %-12s %8.1f %9.1f %8.1f   %.1f\n' fluidballs "$pm_app" "$pm_x" "$pm_total" "$pm_wm"
+echo
 
 # row LABEL VALUE UNIT TARGET: one line, marked by whether the target is met.
 row() {
     local verdict
     verdict=$(awk -v v="$2" -v t="$4" 'BEGIN {
         split(t, p, " "); ok = p[1] == ">=" ? v >= p[2] : v <= p[2]; print ok ? "ok" : "MISSED" }')
-    printf '  %-28s %8s %-22s target %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
+    printf '  %-34s %8s %-22s target %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
-echo "Tandril maximised at 1920x1080 in Xvfb under openbox, ${seconds} s of animation ($program)"
-row "splash mapped after launch" "$splash_ms" "ms (within ${poll_ms} ms)" "<= 300"
-row "ticks per second" "$tick_rate" "" ">= 99.5"
-row "program CPU" "$app_share" "% of one core" "<= 5"
-row "X server CPU" "$x_share" "% of one core" "<= 3"
-row "peak resident memory" "$peak_mib" "MiB (VmHWM)" "<= 80"
-printf '  %-28s %8s %s\n' "window manager CPU" "$wm_share" "% of one core (for reference)"
+row "Tandril total / fluidballs total" "$ratio" "" "<= 0.50"
+row "Tandril total" "$(printf '%.1f' "$tm_total")" "% of one core" "<= 5.5"
+row "Tandril ticks per second" "$(printf '%.1f' "$(m "${t_rate[@]}")")" "(median)" ">= 99.5"
+row "Tandril peak resident memory" "$(largest "${t_peak[@]}")" "MiB (VmHWM, largest)" "<= 80"
+row "Tandril splash mapped after launch" "$splash_ms" "ms (within ${poll_ms} ms)" "<= 300"
+printf '  %-34s %s\n' "Tandril presents its frames" "${presenting:-unknown}"
+printf '  %-34s %s -> %s\n' "machine load (1 min) start, end" "$load0" "$load1"
 
-# A real close, as the user would; the exit trap cleans up if it hangs.
-focus_window "$main" || true
-xdotool key alt+F4
-wait_until 10 "the program to end" app_ended || true
+if [ -n "$profile" ]; then
+    round_tandril 0 record
+    round_peer 0 record
+    report tandril
+    report peer
+fi

@@ -1,17 +1,98 @@
-// Tandril exactly as shipped, plus a tick counter for the app-level benchmark:
-// every 250 ms it writes "ticks <count> <milliseconds since start>" to stdout.
+// Tandril as shipped, plus what bench/app_bench.sh needs to measure it:
+//  - a tick counter: every 250 ms "ticks <count> <milliseconds since start>"
+//    goes to stdout;
+//  - a fixed scene: every Start that takes effect is replaced, before its
+//    first tick, by the scene one fixed seed gives on the same area, so the
+//    drawing work is the same from run to run (random scenes differ in it by
+//    some 14 %);
+//  - --debug-present: logs which way the frames reach the screen (logging
+//    category tandril.present at debug level, on stderr).
 #include "Tandril2.h"
+#include "disc.h"
+#include "image.h"
+#include "random.h"
+#include "scene.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QLoggingCategory>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint64_t FixedSeed = 2017;
+
+// Compared byte for byte, so that a NaN in the table still equals itself.
+static_assert(sizeof(DiscTable) == DiscCount * 10 * sizeof(double), "the disc table is plain doubles");
+bool SameScene(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Between two ticks only a Start changes the disc table (a refused one leaves
+// it alone), whichever way it came (menu, Enter, a repeat). So the tick
+// timer's own event, which arrives before its timeout signal runs the tick,
+// tells a Start by the table no longer being what the last tick left. The
+// seed then restarts the random source, which the ticks' colour draws use
+// too, so the whole run repeats.
+class FixedScene : public QObject {
+public:
+    using QObject::QObject;
+
+    // Connected after the program's own tick handler, so runs after it.
+    void TickDone() { lastTicked_ = Discs; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer || SameScene(Discs, lastTicked_))
+            return QObject::eventFilter(watched, event);
+        RandSeed(FixedSeed);
+        // The area the Start sized, which the ticks step the scene in.
+        if (!PlaceScene(Form1->img->PixelWidth(), Form1->img->PixelHeight())) {
+            std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n",
+                         Form1->img->PixelWidth(), Form1->img->PixelHeight());
+            Form1->tme->SetEnabled(false);
+            QCoreApplication::exit(EXIT_FAILURE);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DiscTable lastTicked_{};  // all zero, as the table is before any Start
+};
+
+// Takes --debug-present out of the arguments; true if it was there.
+bool TakeDebugPresent(int& argc, char* argv[])
+{
+    bool found = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--debug-present")
+            found = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return found;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    const bool debugPresent = TakeDebugPresent(argc, argv);
     QApplication Application(argc, argv);
+    // Before any window exists, so the choice made with the first one is logged.
+    if (debugPresent)
+        QLoggingCategory::setFilterRules(QStringLiteral("tandril.present.debug=true"));
 
     long ticks = 0;
     QElapsedTimer clock;
@@ -21,9 +102,15 @@ int main(int argc, char* argv[])
         std::printf("ticks %ld %lld\n", ticks, static_cast<long long>(clock.elapsed()));
         std::fflush(stdout);
     });
-    // Runs once the loop has started, when the windows exist.
+    FixedScene fixedScene;
+    // Runs once the loop has started, when the windows exist and before any
+    // Start can come.
     QTimer::singleShot(0, [&] {
-        QObject::connect(Form1->tme, &QTimer::timeout, [&] { ++ticks; });
+        Form1->tme->installEventFilter(&fixedScene);
+        QObject::connect(Form1->tme, &QTimer::timeout, [&] {
+            fixedScene.TickDone();
+            ++ticks;
+        });
         report.start(250);
     });
     return RunTandril(Application);

@@ -4,6 +4,7 @@
 #
 #   xsession_start [WIDTHxHEIGHTxDEPTH]   start both, export DISPLAY
 #   xsession_track PID                    end PID too when the script exits
+#   xsession_end PID                      end a tracked process now, track it no more
 #   wait_until SECONDS WHAT COMMAND...    poll COMMAND until it succeeds
 #   focus_window ID                       make a window the active one
 #
@@ -63,6 +64,20 @@ xs_stop() {
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     return 0
+}
+
+# For scripts that run one client after another: the process is ended (or
+# reaped, if it has ended already) and forgotten, so that its id, once free
+# for another process, is not signalled at exit.
+xsession_end() {
+    local pid=$1 kept=() p
+    # Called as a condition, so that a kill that finds the process gone does
+    # not end a script that runs with errexit.
+    xs_stop "$pid" || true
+    for p in "${XS_PIDS[@]}"; do
+        [ "$p" = "$pid" ] || kept+=("$p")
+    done
+    XS_PIDS=("${kept[@]}")
 }
 
 xs_cleanup() {
