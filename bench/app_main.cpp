@@ -6,7 +6,9 @@
 //    drawing work is the same from run to run (random scenes differ in it by
 //    some 14 %);
 //  - --debug-present: logs which way the frames reach the screen (logging
-//    category tandril.present at debug level, on stderr).
+//    category tandril.present at debug level, on stderr);
+//  - --ticks N: the animation stops after N ticks, so that the picture can be
+//    read back at a known frame (the end-to-end test compares displays so).
 #include "Tandril2.h"
 #include "disc.h"
 #include "image.h"
@@ -68,30 +70,38 @@ private:
     DiscTable lastTicked_{};  // all zero, as the table is before any Start
 };
 
-// Takes --debug-present out of the arguments; true if it was there.
-bool TakeDebugPresent(int& argc, char* argv[])
+struct BenchOptions {
+    bool debugPresent = false;
+    long stopAfter = 0; // ticks; 0 runs on
+};
+
+// Takes this build's own switches out of the arguments.
+BenchOptions TakeOptions(int& argc, char* argv[])
 {
-    bool found = false;
+    BenchOptions options;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--debug-present")
-            found = true;
+        const std::string_view arg(argv[i]);
+        if (arg == "--debug-present")
+            options.debugPresent = true;
+        else if (arg == "--ticks" && i + 1 < argc)
+            options.stopAfter = std::strtol(argv[++i], nullptr, 10);
         else
             argv[kept++] = argv[i];
     }
     argv[kept] = nullptr;
     argc = kept;
-    return found;
+    return options;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const bool debugPresent = TakeDebugPresent(argc, argv);
+    const BenchOptions options = TakeOptions(argc, argv);
     QApplication Application(argc, argv);
     // Before any window exists, so the choice made with the first one is logged.
-    if (debugPresent)
+    if (options.debugPresent)
         QLoggingCategory::setFilterRules(QStringLiteral("tandril.present.debug=true"));
 
     long ticks = 0;
@@ -109,7 +119,8 @@ int main(int argc, char* argv[])
         Form1->tme->installEventFilter(&fixedScene);
         QObject::connect(Form1->tme, &QTimer::timeout, [&] {
             fixedScene.TickDone();
-            ++ticks;
+            if (++ticks == options.stopAfter)
+                Form1->tme->SetEnabled(false);
         });
         report.start(250);
     });

@@ -10,3 +10,13 @@ add_test(NAME e2e.session
                  $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
 set_tests_properties(e2e.session PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 REQUIRED_FILES $<TARGET_FILE:tandril>)
+
+# The same first frame on a 16-bit display as on a 24-bit one, through the
+# benchmark build, whose scene is fixed and which stops after a given tick.
+if(TANDRIL_BUILD_BENCH)
+    add_test(NAME e2e.depths
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/depths.sh
+                     $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
+    set_tests_properties(e2e.depths PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
+endif()

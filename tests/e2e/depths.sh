@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The same frame on a 24-bit and on a 16-bit display: the benchmark build of
+# Tandril (its scene fixed, its animation stopped after the first tick) runs
+# once on each, and the picture read back from the 16-bit screen must match
+# the 24-bit one within the 16-bit display's colour steps, pixel for pixel:
+# every disc in its own colour, in its place, not sheared. On 24 bits the
+# picture goes through shared memory, on 16 bits it is converted into the
+# window's back buffer, so the two paths are checked against each other.
+#
+# Usage: depths.sh BENCH_PROGRAM OUT_DIR
+# Leaves OUT_DIR/depth24.png and OUT_DIR/depth16.png.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/xsession.sh"
+source "$here/screen.sh"
+
+program=$1
+out=$2
+for tool in Xvfb openbox xdotool xprop xwininfo import convert compare; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+mkdir -p "$out"
+rm -f "$out"/depth*.png
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# first_frame DEPTH EXPECTED_PATH: the screen after the first tick on a display
+# of that depth, into OUT_DIR/depthDEPTH.png; the picture's rectangle on the
+# screen into OUT_DIR/depthDEPTH.geom.
+first_frame() (
+    local depth=$1 expected=$2 app main path x y w h top
+    xsession_start "1920x1080x$depth"
+    "$program" --debug-present --ticks 1 >"$XS_DIR/ticks.log" 2>"$XS_DIR/app.log" &
+    app=$!
+    xsession_track "$app"
+    main_up() {
+        process_ended "$app" && fail "the program ended: $(cat "$XS_DIR/app.log")"
+        main=$(window_named Tandril "$app")
+    }
+    wait_until 30 "the main window" main_up || fail "no main window on the $depth-bit display"
+    focus_window "$main" || fail "the main window does not take the focus"
+    read -r x y w h < <(geometry "$main")
+    # Before Start the window shows its background, which the picture then covers.
+    shot "$XS_DIR/idle.ppm"
+    xdotool key Return
+    ticked() { grep -q '^ticks [1-9]' "$XS_DIR/ticks.log"; }
+    wait_until 20 "the first tick" ticked || fail "no tick on the $depth-bit display"
+    # Whatever was sent is drawn once the server has caught up; the picture
+    # no longer changes.
+    settled() {
+        shot "$XS_DIR/a.ppm"
+        sleep 0.2
+        shot "$XS_DIR/b.ppm"
+        [ "$(changed_pixels "$XS_DIR/a.ppm" "$XS_DIR/b.ppm" "${w}x$h+$x+$y")" -eq 0 ]
+    }
+    wait_until 20 "the picture to settle" settled || fail "the picture keeps changing after one tick"
+    top=$(first_changed_row "$XS_DIR/idle.ppm" "$XS_DIR/b.ppm" "${w}x$h+$x+$y")
+    [ -n "$top" ] || fail "no picture on the $depth-bit display"
+    convert "$XS_DIR/b.ppm" "$out/depth$depth.png"
+    echo "${w}x$((y + h - top))+$x+$top" >"$out/depth$depth.geom"
+    path=$(sed -n 's/^tandril.present: presenting through //p' "$XS_DIR/app.log")
+    [ "$path" = "$expected" ] || fail "on $depth bits the picture goes through \"$path\", not \"$expected\""
+    echo "depth $depth: picture at $(cat "$out/depth$depth.geom"), through $path"
+)
+
+first_frame 24 "MIT-SHM"
+first_frame 16 "a picture converted into the window's back buffer"
+
+geom=$(cat "$out/depth24.geom")
+[ "$(cat "$out/depth16.geom")" = "$geom" ] || fail "the picture lies at $(cat "$out/depth16.geom") on 16 bits, at $geom on 24"
+
+# The frame has its discs: white paper and enough colour to compare.
+coloured=$(colour_share "$out/depth24.png" "$geom")
+greater "$coloured" 0.02 || fail "the first frame shows too little colour to compare ($coloured)"
+
+# 16 bits keep 5 bits of red and blue and 6 of green: each channel read back
+# lies within 8 of the 24-bit value, 10 allowing for rounding either way.
+# A sheared row, a swapped channel or a missing disc is off by far more.
+max_channel=$(convert "$out/depth24.png[$geom]" "$out/depth16.png[$geom]" -compose difference -composite \
+    -depth 8 -format '%[fx:round(maxima * 255)]' info:)
+far=$(convert "$out/depth24.png[$geom]" "$out/depth16.png[$geom]" -compose difference -composite \
+    -separate -evaluate-sequence max -threshold "$((10 * 100 / 255))%" -format '%[fx:round(mean * w * h)]' info:)
+echo "largest channel difference $max_channel; pixels off by more than 10: $far; coloured share $coloured"
+[ "$far" -eq 0 ] || fail "$far pixels of the 16-bit picture are off by more than 10 in a channel (largest $max_channel)"
+echo "depths passed"
