@@ -1,5 +1,6 @@
 #include "surface_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 
@@ -32,10 +33,13 @@ QImage& TSurfaceWindow::BeginFrame()
 void TSurfaceWindow::RequestRepaint()
 {
     // Without a native window there is nothing to repaint yet; the first
-    // expose shows the whole picture.
+    // expose shows the whole picture. The repaint is posted, as a widget's
+    // update() is, and comes as soon as the tick has returned to the event
+    // loop: no extra timer is woken for it, and the screen has the rest of
+    // the tick's interval to read the pixels.
     if (!updateRequested_ && handle()) {
         updateRequested_ = true;
-        requestUpdate();
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
 }
 
