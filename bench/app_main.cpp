@@ -1,6 +1,7 @@
 // Tandril exactly as shipped, plus a tick counter for the app-level benchmark:
 // every 250 ms it writes "ticks <count> <milliseconds since start>" to stdout.
 #include "Tandril2.h"
+#include "display_check.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!CheckDisplay(argc, argv))
+        return 1;
     QApplication Application(argc, argv);
 
     long ticks = 0;
