@@ -11,6 +11,7 @@
 //    read back at a known frame (the end-to-end test compares displays so).
 #include "Tandril2.h"
 #include "disc.h"
+#include "display_check.h"
 #include "image.h"
 #include "random.h"
 #include "scene.h"
@@ -98,6 +99,8 @@ BenchOptions TakeOptions(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    if (!CheckDisplay(argc, argv))
+        return 1;
     const BenchOptions options = TakeOptions(argc, argv);
     QApplication Application(argc, argv);
     // Before any window exists, so the choice made with the first one is logged.

@@ -34,11 +34,14 @@ if(TARGET tandril)
              COMMAND bash ${tandril_packaging_scripts}/install_tree.sh ${CMAKE_BINARY_DIR})
     add_test(NAME packaging.deb_package
              COMMAND bash ${tandril_packaging_scripts}/deb_package.sh
-                     ${CMAKE_BINARY_DIR} ${tandril_version_3})
-    # Both install from the same build tree and write its install manifest.
-    set_tests_properties(packaging.install_tree packaging.deb_package PROPERTIES
+                     ${CMAKE_BINARY_DIR} ${tandril_version_3} ${PROJECT_SOURCE_DIR})
+    add_test(NAME packaging.deb_lintian
+             COMMAND bash ${tandril_packaging_scripts}/deb_lintian.sh ${CMAKE_BINARY_DIR})
+    set(tandril_install_tests packaging.install_tree packaging.deb_package packaging.deb_lintian)
+    # All install from the same build tree and write its install manifest.
+    set_tests_properties(${tandril_install_tests} PROPERTIES
         RESOURCE_LOCK tandril_install REQUIRED_FILES $<TARGET_FILE:tandril>)
-    list(APPEND tandril_packaging_tests packaging.install_tree packaging.deb_package)
+    list(APPEND tandril_packaging_tests ${tandril_install_tests})
 endif()
 
 set_tests_properties(${tandril_packaging_tests} PROPERTIES

@@ -7,7 +7,7 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libxcb-shm0-dev fonts-dejavu-core)
 # Extra packages for the tests, benchmarks and packaging checks.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick
-               desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64)
+               desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 lintian)
 
 say() { printf '==> %s\n' "$*"; }
 

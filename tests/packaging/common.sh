@@ -47,3 +47,13 @@ make_temp() {
     TEMP_DIR=$(mktemp -d)
     trap 'rm -rf "$TEMP_DIR"' EXIT
 }
+
+# build_deb BUILD_DIR: makes the Debian package from a build tree with cpack,
+# in TEMP_DIR (see make_temp), and sets DEB to its path.
+build_deb() {
+    cpack --config "$1/CPackConfig.cmake" -G DEB -B "$TEMP_DIR" >"$TEMP_DIR/cpack.log" 2>&1 \
+        || { cat "$TEMP_DIR/cpack.log"; fail "cpack failed"; }
+    local debs=("$TEMP_DIR"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+    DEB=${debs[0]}
+}
