@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the running program costs, beside a peer doing like work: the classic
 # screen hack fluidballs with 26 colliding balls every 10 ms. Both run in one
-# X session (Xvfb 1920x1080x24 under openbox), in alternating rounds, one
-# subject at a time, so that the X server's CPU over a round is the subject's
-# doing alone:
+# X session (Xvfb 1920x1080 under openbox, 24 bits deep unless --depth says
+# otherwise), in alternating rounds, one subject at a time, so that the X
+# server's CPU over a round is the subject's doing alone:
 #   Tandril  the benchmark build (tandril_bench) comes up maximised, Enter
 #            starts its fixed scene, and after 1 s of settling it is watched;
 #   peer     fluidballs --window --count 26 --delay 10000 --geometry 1920x1061
@@ -15,10 +15,13 @@
 # Tandril said it presents its frames (it runs with --debug-present). Judges
 # nothing: exits 0 whenever it could measure.
 #
-# Usage: bench/app_bench.sh [--perf] [BUILD_DIR] [SECONDS] [ROUNDS]
+# Usage: bench/app_bench.sh [--perf] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
 #   BUILD_DIR  a build with the benchmarks (default: build/dev)
 #   SECONDS    how long each round is measured (default: 8)
 #   ROUNDS     rounds per subject (default: 3)
+#   --depth D  the X display's depth, 16, 24 or 30 (default 24): the picture
+#              reaches a 24-bit display through shared memory, others through
+#              the window's back buffer, converted
 #   --perf     after the rounds, one more of each under `perf record` (CPU
 #              clock, 1 ms per sample, subject and X server), kept apart from
 #              the figures above, and the busiest places in each
@@ -31,15 +34,20 @@ source "$top/tests/e2e/xsession.sh"
 source "$top/scripts/lib/common.sh"
 
 profile=
-if [ "${1:-}" = --perf ]; then
-    profile=1
-    shift
-fi
+depth=24
+while [ $# -gt 0 ]; do
+    case $1 in
+        --perf) profile=1; shift ;;
+        --depth) depth=${2:-}; shift 2 ;;
+        *) break ;;
+    esac
+done
+[[ $depth =~ ^(16|24|30)$ ]] || { echo "--depth takes 16, 24 or 30" >&2; exit 2; }
 build=${1:-$top/build/dev}
 seconds=${2:-8}
 rounds=${3:-3}
 [[ $seconds =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || {
-    echo "usage: $0 [--perf] [BUILD_DIR] [SECONDS] [ROUNDS] (whole numbers from 1)" >&2
+    echo "usage: $0 [--perf] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS] (whole numbers from 1)" >&2
     exit 2
 }
 program=$build/bench/tandril_bench
@@ -165,10 +173,10 @@ gave_up() {
     exit 1
 }
 
-xsession_start 1920x1080x24
+xsession_start "1920x1080x$depth"
 
 # round_tandril ROUND MODE: one round of Tandril, MODE measure or record.
-t_app=() t_x=() t_wm=() t_total=() t_rate=() t_peak=()
+t_app=() t_x=() t_wm=() t_total=() t_rate=() t_peak=() t_per_tick=() t_work=()
 splash_ms='' poll_ms=''
 round_tandril() {
     local round=$1 mode=$2 launched deadline before poll_start mapped main count0 ms0 count1 ms1
@@ -213,8 +221,13 @@ round_tandril() {
         t_app+=("$APP") t_x+=("$X") t_wm+=("$WM") t_total+=("$TOTAL")
         t_rate+=("$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')")
         t_peak+=("$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")")
-        printf '  round %d  %-10s program %5.1f  X server %5.1f  total %5.1f  (%s ticks/s)\n' \
-            "$round" Tandril "$APP" "$X" "$TOTAL" "${t_rate[-1]}"
+        # The program's CPU per tick, and the median of the 250 ms medians of
+        # a tick's own work (step and draw) over the same interval.
+        t_per_tick+=("$(awk -v c="$APP" -v r="${t_rate[-1]}" 'BEGIN { printf "%.0f", (r > 0 ? c / 100 / r * 1e6 : 0) }')")
+        t_work+=("$(awk -v a="$ms0" -v b="$ms1" '$1 == "ticks" && $3 > a && $3 <= b && NF >= 4 { print $4 }' "$ticks_log" |
+            sort -g | awk '{ v[NR] = $1 } END { printf "%.1f", (NR ? v[int((NR + 1) / 2)] : 0) }')")
+        printf '  round %d  %-10s program %5.1f  X server %5.1f  total %5.1f  (%s ticks/s, %s µs CPU per tick, tick work %s µs)\n' \
+            "$round" Tandril "$APP" "$X" "$TOTAL" "${t_rate[-1]}" "${t_per_tick[-1]}" "${t_work[-1]}"
     fi
 
     # A real close, as the user would; ended by force if it does not go.
@@ -246,7 +259,7 @@ round_peer() {
 }
 
 echo "Tandril ($program) against fluidballs ($peer ${peer_args[*]})"
-echo "in Xvfb 1920x1080x24 under openbox: $rounds alternating rounds each, ${seconds} s measured per round"
+echo "in Xvfb 1920x1080x$depth under openbox: $rounds alternating rounds each, ${seconds} s measured per round"
 echo "(% of one core)"
 load0=$(cut -d' ' -f1 /proc/loadavg)
 for ((r = 1; r <= rounds; r++)); do
@@ -279,6 +292,8 @@ row() {
 row "Tandril total / fluidballs total" "$ratio" "" "<= 0.50"
 row "Tandril total" "$(printf '%.1f' "$tm_total")" "% of one core" "<= 5.5"
 row "Tandril ticks per second" "$(printf '%.1f' "$(m "${t_rate[@]}")")" "(median)" ">= 99.5"
+printf '  %-34s %8s %s\n' "Tandril program CPU per tick" "$(m "${t_per_tick[@]}")" "µs (median)"
+printf '  %-34s %8s %s\n' "Tandril tick work (step and draw)" "$(m "${t_work[@]}")" "µs (median)"
 row "Tandril peak resident memory" "$(largest "${t_peak[@]}")" "MiB (VmHWM, largest)" "<= 80"
 row "Tandril splash mapped after launch" "$splash_ms" "ms (within ${poll_ms} ms)" "<= 300"
 printf '  %-34s %s\n' "Tandril presents its frames" "${presenting:-unknown}"

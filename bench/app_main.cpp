@@ -1,6 +1,8 @@
 // Tandril as shipped, plus what bench/app_bench.sh needs to measure it:
-//  - a tick counter: every 250 ms "ticks <count> <milliseconds since start>"
-//    goes to stdout;
+//  - a tick counter: every 250 ms "ticks <count> <milliseconds since start>
+//    <median microseconds of a tick's own work in those 250 ms>" goes to
+//    stdout (the work is stepping and drawing, timed from the tick's timer
+//    event to its end; sending the frame comes after it);
 //  - a fixed scene: every Start that takes effect is replaced, before its
 //    first tick, by the scene one fixed seed gives on the same area, so the
 //    drawing work is the same from run to run (random scenes differ in it by
@@ -23,11 +25,13 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,14 +49,33 @@ bool SameScene(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, 
 // too, so the whole run repeats.
 class FixedScene : public QObject {
 public:
-    using QObject::QObject;
+    FixedScene() { durations_.reserve(1000); }
 
     // Connected after the program's own tick handler, so runs after it.
-    void TickDone() { lastTicked_ = Discs; }
+    void TickDone()
+    {
+        lastTicked_ = Discs;
+        if (durations_.size() < durations_.capacity())
+            durations_.push_back(double(tickClock_.nsecsElapsed()) / 1000);
+    }
+
+    // The median duration of the ticks since the last call, in microseconds.
+    double TakeMedianMicroseconds()
+    {
+        if (durations_.empty())
+            return 0;
+        const auto middle = durations_.begin() + durations_.size() / 2;
+        std::nth_element(durations_.begin(), middle, durations_.end());
+        const double median = *middle;
+        durations_.clear();
+        return median;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Timer)
+            tickClock_.start();
         if (event->type() != QEvent::Timer || SameScene(Discs, lastTicked_))
             return QObject::eventFilter(watched, event);
         RandSeed(FixedSeed);
@@ -68,6 +91,8 @@ protected:
     }
 
 private:
+    QElapsedTimer tickClock_;
+    std::vector<double> durations_;  // reserved once: none allocated per tick
     DiscTable lastTicked_{};  // all zero, as the table is before any Start
 };
 
@@ -110,12 +135,13 @@ int main(int argc, char* argv[])
     long ticks = 0;
     QElapsedTimer clock;
     clock.start();
+    FixedScene fixedScene;
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&] {
-        std::printf("ticks %ld %lld\n", ticks, static_cast<long long>(clock.elapsed()));
+        std::printf("ticks %ld %lld %.1f\n", ticks, static_cast<long long>(clock.elapsed()),
+                    fixedScene.TakeMedianMicroseconds());
         std::fflush(stdout);
     });
-    FixedScene fixedScene;
     // Runs once the loop has started, when the windows exist and before any
     // Start can come.
     QTimer::singleShot(0, [&] {
