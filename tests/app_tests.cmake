@@ -19,7 +19,8 @@ gtest_discover_tests(draw_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LAB
 foreach(ratio 2 1.5)
     add_test(NAME draw_tests.DrawingArea.at_ratio_${ratio} COMMAND draw_tests --gtest_filter=*DrawingArea*)
     set_tests_properties(draw_tests.DrawingArea.at_ratio_${ratio} PROPERTIES
-        ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}" LABELS draw)
+        ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}"
+        ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS draw)
 endforeach()
 
 # The windows: main window, About box, splash and start-up, timers.

@@ -10,7 +10,7 @@ add_executable(resource_tests
 )
 target_compile_definitions(resource_tests PRIVATE TANDRIL_RES_DIR="${PROJECT_SOURCE_DIR}/res")
 target_link_libraries(resource_tests PRIVATE tandril_resources Qt6::Gui GTest::gtest_main)
-gtest_discover_tests(resource_tests PROPERTIES LABELS packaging)
+gtest_discover_tests(resource_tests PROPERTIES LABELS res)
 
 # The remaining checks are shell scripts around the Linux packaging tools.
 if(NOT (UNIX AND NOT APPLE))
