@@ -8,8 +8,10 @@ endif()
 add_test(NAME e2e.session
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/session.sh
                  $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
+# Each runs its own X server, but they judge what a loaded machine shows in
+# time: they run alone.
 set_tests_properties(e2e.session PROPERTIES
-    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 REQUIRED_FILES $<TARGET_FILE:tandril>)
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
 
 # The same first frame on a 16-bit display as on a 24-bit one, through the
 # benchmark build, whose scene is fixed and which stops after a given tick.
@@ -18,5 +20,5 @@ if(TANDRIL_BUILD_BENCH)
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/depths.sh
                      $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e.depths PROPERTIES
-        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()

@@ -76,6 +76,10 @@ TEST_P(CanvasFormat, DrawsOnlyOnThirtyTwoBitSurfaces)
     canvas.Ellipse(3, 4, 20, 19);
 
     EXPECT_TRUE(g.GuardsIntact());
+    // Once more on an image of its own allocation, which a sanitised build
+    // watches: an overrun there is reported with its stack.
+    QImage plain(GuardedSurface::W, GuardedSurface::H, c.format);
+    TCanvas(plain).Ellipse(-5, -5, GuardedSurface::W + 5, GuardedSurface::H + 5);
     if (c.drawn) {
         EXPECT_EQ(changes.size(), 2u);
         EXPECT_EQ(QColor(g.surface.pixel(11, 11)), QColor(10, 200, 30));

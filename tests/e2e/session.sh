@@ -58,7 +58,14 @@ xsession_track "$app"
 # ---------------------------------------------------------------------------
 step "the splash comes up first, centred, with the logo"
 splash=
-splash_up() { app_alive; splash=$(window_named Form3 "$app"); }
+# The splash is up for a second only, less than a loaded machine may take to
+# read it back: the program is held stopped while it is looked at, and let
+# run a few milliseconds at a time should it not have drawn it yet.
+splash_up() {
+    app_alive
+    splash=$(window_named Form3 "$app") || return 1
+    kill -STOP "$app"
+}
 wait_until 30 "the splash" splash_up || fail "no window \"Form3\" was mapped"
 splash_seen=$(now_ms)
 if window_named Tandril "$app" >/dev/null; then
@@ -82,10 +89,16 @@ splash_painted() {
     white=$(white_share "$XS_DIR/splash.ppm" "$logo")
     dark=$(dark_share "$XS_DIR/splash.ppm" "$logo")
     # Mostly white ground, with a black logo on it.
-    greater "$white" 0.6 && greater "$dark" 0.01
+    greater "$white" 0.6 && greater "$dark" 0.01 && return 0
+    kill -CONT "$app"
+    sleep 0.005
+    kill -STOP "$app"
+    return 1
 }
 wait_until 10 "the splash to show its picture" splash_painted \
     || fail "the splash shows no black logo on white ($white white, $dark dark)"
+held=$(($(now_ms) - splash_seen))
+kill -CONT "$app"
 echo "splash ${sw}x$sh at $sx,$sy: $white white, $dark dark"
 
 # ---------------------------------------------------------------------------
@@ -102,7 +115,7 @@ main_up() {
 wait_until 30 "the main window" main_up || fail "no window \"Tandril\" was mapped"
 main_seen=$(now_ms)
 echo "splash seen $((splash_seen - launched)) ms after launch, main window $((main_seen - launched)) ms" \
-     "(the splash was up for about $((main_seen - splash_seen)) ms)"
+     "(the program was held for $held ms of that while the splash was read)"
 
 maximised() {
     state=$(xprop -id "$main" -notype _NET_WM_STATE)
