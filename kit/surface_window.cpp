@@ -1,7 +1,6 @@
 #include "surface_window.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <QAbstractEventDispatcher>
 #include <QImage>
 
 #include <cmath>
@@ -14,6 +13,13 @@ TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* pare
     setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     resize(logicalSize);
     pending_.reserve(MaxPending + 1);
+    // The repaint is the event loop's: whenever it comes round again, after
+    // the tick that drew, and before it waits for what comes next. No event
+    // or timer of its own wakes it.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &TSurfaceWindow::Repaint);
+        connect(loop, &QAbstractEventDispatcher::awake, this, &TSurfaceWindow::Repaint);
+    }
 }
 
 // The presenter may still hold the window's native resources.
@@ -33,13 +39,16 @@ QImage& TSurfaceWindow::BeginFrame()
 void TSurfaceWindow::RequestRepaint()
 {
     // Without a native window there is nothing to repaint yet; the first
-    // expose shows the whole picture. The repaint is posted, as a widget's
-    // update() is, and comes as soon as the tick has returned to the event
-    // loop: no extra timer is woken for it, and the screen has the rest of
-    // the tick's interval to read the pixels.
-    if (!updateRequested_ && handle()) {
-        updateRequested_ = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    // expose shows the whole picture.
+    if (handle())
+        repaintDue_ = true;
+}
+
+void TSurfaceWindow::Repaint()
+{
+    if (repaintDue_) {
+        repaintDue_ = false;
+        SendPending();
     }
 }
 
@@ -78,16 +87,6 @@ void TSurfaceWindow::SendPending()
     if (presenter_ && isExposed() && !pending_.empty())
         presenter_->Present(pending_);
     pending_.clear();
-}
-
-bool TSurfaceWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::UpdateRequest) {
-        updateRequested_ = false;
-        SendPending();
-        return true;
-    }
-    return QWindow::event(event);
 }
 
 void TSurfaceWindow::exposeEvent(QExposeEvent*)

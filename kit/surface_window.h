@@ -12,8 +12,9 @@ class QImage;
 
 // The window that shows a drawing area's picture. The picture has a fixed
 // size for life; where the window is smaller the picture is cut. Drawing
-// marks changed rectangles, and the event loop's next repaint sends exactly
-// those to the screen, by whichever path suits the display (see presenter.h).
+// marks changed rectangles, and when the event loop next comes round they are
+// sent to the screen, exactly those, by whichever path suits the display
+// (see presenter.h).
 class TSurfaceWindow : public QWindow {
 public:
     TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent = nullptr);
@@ -39,11 +40,11 @@ public:
     const TPresenter* Presenter() const { return presenter_.get(); }
 
 protected:
-    bool event(QEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
 
 private:
     void RequestRepaint();
+    void Repaint();
     void SendPending();
 
     // Several frames drawn before one repaint are sent as one rectangle
@@ -54,5 +55,5 @@ private:
     QSize pixelSize_;
     std::unique_ptr<TPresenter> presenter_;
     std::vector<QRect> pending_;  // changed since the last repaint, device pixels
-    bool updateRequested_ = false;
+    bool repaintDue_ = false;
 };
