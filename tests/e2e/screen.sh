@@ -2,6 +2,18 @@
 # lookups and measures over rectangles of a screenshot. Sourced after
 # xsession.sh, not run. A rectangle GEOM is WIDTHxHEIGHT+X+Y in screen pixels.
 
+# need_tools: ends the script as skipped (status 77) unless every tool that
+# a real-window test uses is installed.
+need_tools() {
+    local tool
+    for tool in Xvfb openbox xdotool xprop xwininfo import convert compare; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIPPED: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
 # shot FILE: the whole screen as the X server holds it, as PPM (fast to write
 # and to read again).
 shot() {

@@ -14,13 +14,7 @@ source "$here/screen.sh"
 
 program=$1
 out=$2
-
-for tool in Xvfb openbox xdotool xprop xwininfo import convert compare; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+need_tools
 mkdir -p "$out"
 rm -f "$out/failure.png" "$out/tandril.png"
 
