@@ -15,54 +15,98 @@ using i64 = std::int64_t;
 
 constexpr QRgb Black = 0xFF000000u;
 
-// Up to this width and height the inside test below stays under 2^60 in 64-bit
-// integers; beyond it (rectangles far larger than any screen) the double
-// estimate alone decides.
-constexpr i64 ExactLimit = i64(1) << 15;
-
-// Row spans of the ellipse inscribed in a w x h rectangle, in doubled
-// coordinates so that every centre is a whole number: the pixel in column c
-// of the rectangle has its centre at dx = 2c + 1 - w from the ellipse's
-// centre, the pixel in row r at dy = 2r + 1 - h, and it lies inside iff
-// dx²h² + dy²w² <= w²h².
-class EllipseRows {
+// The outline of the ellipse inscribed in a w x h rectangle (both at least 3)
+// as the platform's graphics interface draws it with a one-pixel pen: an
+// 8-connected walk along the top-left quarter, mirrored into the other three.
+//
+// Coordinates are doubled and taken from the centre so that they stay whole:
+// column c is X = 2c - A and row r is Y = B - 2r (up is positive), with
+// A = w - 1 and B = h - 1. F(X, Y) = B²X² + A²Y² - A²B² is negative inside the
+// ellipse through the centres of the rectangle's outermost pixels.
+//
+// The walk starts at the left end of the middle row and steps up, right or
+// diagonally up-right. While the diagonal candidate lies inside the curve it
+// is weighed against going up, otherwise against going right, and the one
+// nearer the curve by |F| wins: up when F(up) + F(diagonal) < 0, right when
+// F(right) + F(diagonal) > 0, else the diagonal. The walk ends on passing the
+// centre column. So on tall narrow ellipses it ends below the top row, and
+// those top rows stay blank, as they do on the platform.
+class QuarterWalk {
 public:
-    EllipseRows(i64 w, i64 h) : w_(w), h_(h), aspect_(double(w) / double(h)) {}
+    // Up to this width and height F stays below 2^62 in 64-bit integers.
+    static constexpr i64 Limit = i64(1) << 15;
 
-    // How many pixels row r's span leaves out on each side of the rectangle;
-    // w for rows outside it, which leaves nothing.
-    i64 Inset(i64 r) const
+    QuarterWalk(i64 w, i64 h)
+        : a_(w - 1), b_(h - 1), aa_(a_ * a_), bb_(b_ * b_), aabb_(aa_ * bb_), x_(-a_), y_(b_ & 1)
     {
-        if (r < 0 || r >= h_)
-            return w_;
-        const i64 dy = 2 * r + 1 - h_;
-        // The middle row(s) always span the full width, so flat ellipses still
-        // reach the rectangle's left and right columns.
-        if (dy >= -1 && dy <= 1)
-            return 0;
-        // Largest |dx| on this row, of the same parity as w - 1: estimate, then settle exactly.
-        const i64 widest = w_ - 1;
-        const double estimate = aspect_ * std::sqrt(double(h_ - dy) * double(h_ + dy));
-        i64 k = std::min<i64>(widest, i64(estimate));
-        k -= (widest - k) & 1;
-        if (w_ <= ExactLimit && h_ <= ExactLimit) {
-            const i64 limit = w_ * w_ * ((h_ - dy) * (h_ + dy));
-            const i64 hh = h_ * h_;
-            while (k >= 0 && k * k * hh > limit)
-                k -= 2;
-            while (k + 2 <= widest && (k + 2) * (k + 2) * hh <= limit)
-                k += 2;
-        }
-        // Every row keeps at least the centre column(s), so tall thin ellipses
-        // still reach the top and bottom rows.
-        k = std::max(k, widest & 1);
-        return (widest - k) / 2;
+    }
+
+    // The next row of the walk, from the middle row up: the row counted from
+    // the rectangle's top, and the first and last column the outline covers
+    // on it in the left half. False once the walk is over.
+    bool Next(i64& row, i64& first, i64& last)
+    {
+        if (x_ > 0)
+            return false;
+        const i64 y = y_;
+        first = x_;
+        do {
+            last = x_;
+            Step();
+        } while (x_ <= 0 && y_ == y);
+        row = (b_ - y) / 2;
+        first = (first + a_) / 2;
+        last = (last + a_) / 2;
+        return true;
     }
 
 private:
-    i64 w_;
-    i64 h_;
-    double aspect_;
+    i64 F(i64 x, i64 y) const { return bb_ * x * x + aa_ * y * y - aabb_; }
+
+    void Step()
+    {
+        const i64 diagonal = F(x_ + 2, y_ + 2);
+        if (diagonal <= 0) {
+            if (F(x_, y_ + 2) + diagonal >= 0)
+                x_ += 2;
+            y_ += 2;
+        } else {
+            if (F(x_ + 2, y_) + diagonal <= 0)
+                y_ += 2;
+            x_ += 2;
+        }
+    }
+
+    i64 a_, b_, aa_, bb_, aabb_;
+    i64 x_, y_;
+};
+
+// Rectangles wider or taller than QuarterWalk::Limit (far beyond any screen)
+// would take too long to walk and overflow its integers. For those each row's
+// first outline column is estimated from the curve in doubles, and the row's
+// outline runs on to meet the row above, as the walk's does.
+class LargeRows {
+public:
+    LargeRows(i64 w, i64 h) : a_(double(w - 1)), b_(double(h - 1)), h_(h), middle_((w - 1) / 2) {}
+
+    // First and last outline column, in the left half, of row r (0 .. h-1).
+    void Row(i64 r, i64& first, i64& last) const
+    {
+        const i64 t = std::min(r, h_ - 1 - r); // the mirror row in the top half
+        first = First(t);
+        last = t == 0 ? middle_ : std::max(first, First(t - 1) - 1);
+    }
+
+private:
+    i64 First(i64 t) const
+    {
+        const double y = (b_ - 2.0 * double(t)) / b_;
+        const double halfWidth = a_ * std::sqrt(std::max(0.0, 1.0 - y * y));
+        return std::clamp(i64(std::floor((a_ - halfWidth) / 2.0 + 0.5)), i64(0), middle_);
+    }
+
+    double a_, b_;
+    i64 h_, middle_;
 };
 
 // Fills a run of pixels. Blocks of eight go out as one copy each, which
@@ -118,10 +162,10 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     const i64 colEnd = std::min<i64>(X2, surface_->width());
     const i64 rowBegin = std::max<i64>(Y1, 0);
     const i64 rowEnd = std::min<i64>(Y2, surface_->height());
-    if (w == 0 || h == 0 || colBegin >= colEnd || rowBegin >= rowEnd)
+    // The platform draws nothing for a single pixel.
+    if (w == 0 || h == 0 || (w == 1 && h == 1) || colBegin >= colEnd || rowBegin >= rowEnd)
         return;
 
-    const EllipseRows rows(w, h);
     const QRgb fill = ToRgb32(Brush.Color);
     uchar* const bits = surface_->bits();
     const qsizetype stride = surface_->bytesPerLine();
@@ -139,27 +183,41 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     };
-
-    // A pixel of the ellipse is outline when one of its four neighbours lies
-    // outside: the ends of its row's span, and whatever the rows above and
-    // below do not cover.
-    i64 above = rows.Inset(rowBegin - 1 - Y1);
-    i64 here = rows.Inset(rowBegin - Y1);
-    for (i64 y = rowBegin; y < rowEnd; ++y) {
-        const i64 below = rows.Inset(y + 1 - Y1);
-        const i64 inner = std::max({here + 1, above, below});
+    // Row y of the surface: outline over columns first..last of the left half
+    // (counted from X1) and their mirror image, the brush between.
+    auto paintRow = [&](i64 y, i64 first, i64 last) {
+        if (y < rowBegin || y >= rowEnd)
+            return;
         QRgb* const line = reinterpret_cast<QRgb*>(bits + y * stride);
-        const i64 spanLeft = X1 + here, spanRight = X2 - 1 - here;
-        const i64 innerLeft = X1 + inner, innerRight = X2 - 1 - inner;
+        const i64 innerLeft = X1 + last + 1, innerRight = X2 - 2 - last;
         if (innerLeft > innerRight) {
-            put(line, y, spanLeft, spanRight, Black);
+            put(line, y, X1 + first, X2 - 1 - first, Black);
         } else {
-            put(line, y, spanLeft, innerLeft - 1, Black);
+            put(line, y, X1 + first, innerLeft - 1, Black);
             put(line, y, innerLeft, innerRight, fill);
-            put(line, y, innerRight + 1, spanRight, Black);
+            put(line, y, innerRight + 1, X2 - 1 - first, Black);
         }
-        above = here;
-        here = below;
+    };
+
+    if (w <= 2 || h <= 2) {
+        // Too thin for an inside: the outline covers the whole rectangle.
+        for (i64 y = rowBegin; y < rowEnd; ++y)
+            paintRow(y, 0, w);
+    } else if (w <= QuarterWalk::Limit && h <= QuarterWalk::Limit) {
+        QuarterWalk walk(w, h);
+        i64 row, first, last;
+        while (walk.Next(row, first, last)) {
+            paintRow(Y1 + row, first, last);
+            if (row != h - 1 - row)
+                paintRow(Y2 - 1 - row, first, last);
+        }
+    } else {
+        const LargeRows rows(w, h);
+        for (i64 y = rowBegin; y < rowEnd; ++y) {
+            i64 first, last;
+            rows.Row(y - Y1, first, last);
+            paintRow(y, first, last);
+        }
     }
 
     if (left <= right && onChange_)

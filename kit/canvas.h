@@ -36,8 +36,9 @@ public:
     static bool CanDrawOn(const QImage& surface);
 
     // Fills the ellipse inscribed in the rectangle with the brush and outlines
-    // it in black. Columns X1..X2-1 and rows Y1..Y2-1 are covered (the right
-    // and bottom edges are excluded); swapped corners are put in order.
+    // it in black, pixel for pixel as the platform's graphics interface does,
+    // within columns X1..X2-1 and rows Y1..Y2-1 (the right and bottom edges are
+    // excluded); swapped corners are put in order.
     void Ellipse(int X1, int Y1, int X2, int Y2);
 
     TBrush Brush;

@@ -11,9 +11,18 @@ add_executable(draw_tests
     draw/test_canvas_formats.cpp
     draw/test_presenter.cpp
     draw/test_draw_scene.cpp
+    draw/test_ellipse_reference.cpp
     draw/test_image.cpp
 )
 target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest)
+# The platform's own pixels for every ellipse up to 130 x 130, as packed by
+# draw/reference/regenerate; unpacked afresh whenever the archive changes.
+set(ELLIPSE_REFERENCE_ARCHIVE ${CMAKE_CURRENT_SOURCE_DIR}/draw/reference/ellipses.tar.xz)
+set(ELLIPSE_REFERENCE_DIR ${CMAKE_CURRENT_BINARY_DIR}/ellipse_reference)
+file(REMOVE_RECURSE ${ELLIPSE_REFERENCE_DIR})
+file(ARCHIVE_EXTRACT INPUT ${ELLIPSE_REFERENCE_ARCHIVE} DESTINATION ${ELLIPSE_REFERENCE_DIR})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ELLIPSE_REFERENCE_ARCHIVE})
+target_compile_definitions(draw_tests PRIVATE TANDRIL_ELLIPSE_REFERENCE="${ELLIPSE_REFERENCE_DIR}/ellipses.txt")
 gtest_discover_tests(draw_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
 # The drawing area's sizes, display and repaints once more at other device pixel ratios.
 foreach(ratio 2 1.5)

@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,29 +14,6 @@ constexpr QRgb Paper = 0xFF808080; // neither black nor the brush
 constexpr QRgb Black = 0xFF000000;
 constexpr TColor BrushColour = RGBColor(200, 120, 40);
 constexpr QRgb BrushPixel = 0xFFC87828;
-
-// The rule, pixel by pixel, for the ellipse inscribed in a w x h rectangle:
-// a pixel belongs to it if its centre lies inside (doubled coordinates keep
-// everything whole) or on the centre cross that keeps every row and column of
-// the rectangle reached.
-bool Inside(long long w, long long h, long long col, long long row)
-{
-    if (col < 0 || col >= w || row < 0 || row >= h)
-        return false;
-    const long long dx = 2 * col + 1 - w;
-    const long long dy = 2 * row + 1 - h;
-    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h || std::llabs(dx) <= 1 || std::llabs(dy) <= 1;
-}
-
-// Black where a pixel of the ellipse has a 4-neighbour outside it, brush inside, paper elsewhere.
-QRgb Expected(int w, int h, int col, int row)
-{
-    if (!Inside(w, h, col, row))
-        return Paper;
-    const bool edge = !Inside(w, h, col - 1, row) || !Inside(w, h, col + 1, row)
-                   || !Inside(w, h, col, row - 1) || !Inside(w, h, col, row + 1);
-    return edge ? Black : BrushPixel;
-}
 
 // A surface with a canvas that records every change it reports.
 struct Drawing {
@@ -50,45 +26,65 @@ struct Drawing {
 
 } // namespace
 
-struct Size {
+// Small rectangles as the platform's graphics interface draws them (its own
+// output, recorded in tests/draw/reference): diagonal joins one pixel thin,
+// corners left alone, nothing at all for a single pixel, solid outline where
+// there is no room for an inside, and on tall narrow ellipses the top and
+// bottom rows left blank. '#' is outline, 'o' brush, '.' untouched.
+struct Picture {
     int w;
     int h;
-    friend std::ostream& operator<<(std::ostream& os, Size s) { return os << s.w << 'x' << s.h; }
+    std::vector<std::string> rows;
+    friend std::ostream& operator<<(std::ostream& os, const Picture& p) { return os << p.w << 'x' << p.h; }
 };
 
-class EllipseShape : public ::testing::TestWithParam<Size> {};
+class EllipseShape : public ::testing::TestWithParam<Picture> {};
 
-TEST_P(EllipseShape, FollowsTheRuleReachesEveryRowAndColumnAndReportsItsRectangle)
+TEST_P(EllipseShape, DrawsThePlatformsPixelsAndReportsThem)
 {
-    const auto [w, h] = GetParam();
+    const Picture& p = GetParam();
     constexpr int Left = 3, Top = 4;
-    Drawing d(w + 7, h + 9);
-    d.canvas.Ellipse(Left, Top, Left + w, Top + h);
+    Drawing d(p.w + 7, p.h + 9);
+    d.canvas.Ellipse(Left, Top, Left + p.w, Top + p.h);
 
-    std::vector<bool> rowReached(h), colReached(w);
+    QRect drawn;
     for (int y = 0; y < d.surface.height(); ++y)
         for (int x = 0; x < d.surface.width(); ++x) {
-            const QRgb pixel = d.surface.pixel(x, y);
-            ASSERT_EQ(pixel, Expected(w, h, x - Left, y - Top)) << "at " << x << ',' << y;
-            if (pixel != Paper) {
-                rowReached[y - Top] = true;
-                colReached[x - Left] = true;
-            }
+            const bool inside = x >= Left && x < Left + p.w && y >= Top && y < Top + p.h;
+            const char want = inside ? p.rows[std::size_t(y - Top)][std::size_t(x - Left)] : '.';
+            const QRgb expected = want == '#' ? Black : want == 'o' ? BrushPixel : Paper;
+            ASSERT_EQ(d.surface.pixel(x, y), expected) << "at " << x << ',' << y;
+            if (want != '.')
+                drawn |= QRect(x, y, 1, 1);
         }
-    EXPECT_EQ(std::count(rowReached.begin(), rowReached.end(), false), 0);
-    EXPECT_EQ(std::count(colReached.begin(), colReached.end(), false), 0);
-    EXPECT_EQ(d.changes, std::vector<QRect>{QRect(Left, Top, w, h)});
+    EXPECT_EQ(d.changes, drawn.isEmpty() ? std::vector<QRect>{} : std::vector<QRect>{drawn});
 
     // Corners given the other way round draw the same.
-    Drawing swapped(w + 7, h + 9);
-    swapped.canvas.Ellipse(Left + w, Top + h, Left, Top);
+    Drawing swapped(p.w + 7, p.h + 9);
+    swapped.canvas.Ellipse(Left + p.w, Top + p.h, Left, Top);
     EXPECT_EQ(swapped.surface, d.surface);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EllipseShape,
-    ::testing::Values(Size{1, 1}, Size{1, 6}, Size{2, 2}, Size{2, 9}, Size{3, 3}, Size{12, 2}, Size{7, 3},
-                      Size{8, 8}, Size{9, 9}, Size{16, 3}, Size{3, 17}, Size{20, 20}, Size{21, 21},
-                      Size{40, 41}, Size{118, 118}, Size{119, 30}, Size{200, 7}));
+    ::testing::Values(
+        Picture{1, 1, {"."}},
+        Picture{2, 2, {"##", "##"}},
+        Picture{1, 4, {"#", "#", "#", "#"}},
+        Picture{5, 2, {"#####", "#####"}},
+        Picture{3, 3, {".#.", "#o#", ".#."}},
+        Picture{4, 4, {".##.", "#oo#", "#oo#", ".##."}},
+        Picture{7, 4, {".#####.", "#ooooo#", "#ooooo#", ".#####."}},
+        Picture{10, 3, {"..######..", "##oooooo##", "..######.."}},
+        Picture{3, 10, {"...", ".#.", "#o#", "#o#", "#o#", "#o#", "#o#", "#o#", ".#.", "..."}},
+        Picture{4, 7, {"....", ".##.", "#oo#", "#oo#", "#oo#", ".##.", "...."}},
+        Picture{8, 8, {"..####..", ".#oooo#.", "#oooooo#", "#oooooo#",
+                       "#oooooo#", "#oooooo#", ".#oooo#.", "..####.."}},
+        Picture{9, 9, {"...###...", ".##ooo##.", ".#ooooo#.", "#ooooooo#", "#ooooooo#",
+                       "#ooooooo#", ".#ooooo#.", ".##ooo##.", "...###..."}},
+        Picture{13, 6, {"...#######...", ".##ooooooo##.", "#ooooooooooo#",
+                        "#ooooooooooo#", ".##ooooooo##.", "...#######..."}},
+        Picture{6, 13, {"..##..", ".#oo#.", ".#oo#.", "#oooo#", "#oooo#", "#oooo#", "#oooo#",
+                        "#oooo#", "#oooo#", "#oooo#", ".#oo#.", ".#oo#.", "..##.."}}));
 
 struct Placement {
     const char* name;
