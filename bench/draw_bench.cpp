@@ -1,6 +1,7 @@
 #include "canvas.h"
 #include "disc.h"
 #include "draw_scene.h"
+#include "present_backing_store.h"
 #include "random.h"
 #include "scene.h"
 
@@ -49,5 +50,30 @@ void BM_StepAndDrawScene(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StepAndDrawScene)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+namespace {
+
+// The changed rectangles of a tick converted into a 16-bit back buffer: what
+// a frame costs on a 16-bit display beyond the drawing.
+void BM_ConvertFrameToRGB16(benchmark::State& state)
+{
+    Frame frame;
+    QRegion changed;
+    TCanvas canvas{frame.surface, [&](const QRect& r) { changed += r; }};
+    DrawScene(canvas);
+    QImage target(W, H, QImage::Format_RGB16);
+    target.fill(Qt::white);
+    for (auto _ : state) {
+        TBackingStorePresenter::CopyPicture(target, frame.surface, changed);
+        benchmark::ClobberMemory();
+    }
+    qint64 pixels = 0;
+    for (const QRect& r : changed)
+        pixels += qint64(r.width()) * r.height();
+    state.counters["pixels"] = double(pixels);
+}
+BENCHMARK(BM_ConvertFrameToRGB16)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
