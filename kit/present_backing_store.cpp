@@ -11,16 +11,6 @@
 
 namespace {
 
-// The smallest logical rectangle that holds these device pixels.
-QRect LogicalCover(const QRect& pixels, qreal ratio)
-{
-    const int left = int(std::floor(pixels.left() / ratio));
-    const int top = int(std::floor(pixels.top() / ratio));
-    const int right = int(std::ceil((pixels.right() + 1) / ratio));
-    const int bottom = int(std::ceil((pixels.bottom() + 1) / ratio));
-    return QRect(left, top, right - left, bottom - top);
-}
-
 // The device pixels a logical rectangle covers.
 QRect DeviceCover(const QRect& logical, qreal ratio)
 {

@@ -36,6 +36,9 @@ public:
     virtual QImage Picture() = 0;
 };
 
+// The smallest rectangle of logical pixels that holds these device pixels.
+QRect LogicalCover(const QRect& devicePixels, qreal ratio);
+
 // Picks the cheapest path that is right for this window and display, once:
 // shared memory straight to an X11 window where the server and the window's
 // visual allow it, otherwise the window's own back buffer. The window must be

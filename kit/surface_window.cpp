@@ -3,8 +3,6 @@
 #include <QAbstractEventDispatcher>
 #include <QImage>
 
-#include <cmath>
-
 TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
     : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
 {
@@ -67,16 +65,9 @@ void TSurfaceWindow::Changed(const QRect& pixels)
 
 QRegion TSurfaceWindow::PendingRepaint() const
 {
-    // The smallest logical rectangles that hold the changed device pixels.
-    const qreal ratio = devicePixelRatio();
     QRegion region;
-    for (const QRect& r : pending_) {
-        const int left = int(std::floor(r.left() / ratio));
-        const int top = int(std::floor(r.top() / ratio));
-        const int right = int(std::ceil((r.right() + 1) / ratio));
-        const int bottom = int(std::ceil((r.bottom() + 1) / ratio));
-        region += QRect(left, top, right - left, bottom - top);
-    }
+    for (const QRect& r : pending_)
+        region += LogicalCover(r, devicePixelRatio());
     return region;
 }
 
