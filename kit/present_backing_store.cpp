@@ -1,7 +1,5 @@
 #include "present_backing_store.h"
 
-#include "canvas.h"
-
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -171,8 +169,5 @@ void TBackingStorePresenter::CopyPicture(QImage& target, const QImage& picture, 
 
 QImage TBackingStorePresenter::Picture()
 {
-    const QImage& picture = mode_ == Mode::Direct ? Buffer() : own_;
-    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
-    view.setDevicePixelRatio(window_.devicePixelRatio());
-    return view;
+    return ReadOnlyView(mode_ == Mode::Direct ? Buffer() : own_, window_.devicePixelRatio());
 }

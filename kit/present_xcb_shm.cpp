@@ -125,13 +125,7 @@ public:
         xcb_flush(connection_);
     }
 
-    QImage Picture() override
-    {
-        QImage view(picture_.constBits(), picture_.width(), picture_.height(), picture_.bytesPerLine(),
-                    picture_.format());
-        view.setDevicePixelRatio(window_.devicePixelRatio());
-        return view;
-    }
+    QImage Picture() override { return ReadOnlyView(picture_, window_.devicePixelRatio()); }
 
 private:
     // Blocks only if the server has not yet read the last frame's pixels.

@@ -9,6 +9,13 @@
 
 Q_LOGGING_CATEGORY(lcPresent, "tandril.present", QtInfoMsg)
 
+QImage ReadOnlyView(const QImage& picture, qreal ratio)
+{
+    QImage view(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(), picture.format());
+    view.setDevicePixelRatio(ratio);
+    return view;
+}
+
 QRect LogicalCover(const QRect& devicePixels, qreal ratio)
 {
     const int left = int(std::floor(devicePixels.left() / ratio));

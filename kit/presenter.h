@@ -36,6 +36,10 @@ public:
     virtual QImage Picture() = 0;
 };
 
+// A read-only view of a picture's pixels at the given device pixel ratio,
+// sharing them rather than copying.
+QImage ReadOnlyView(const QImage& picture, qreal ratio);
+
 // The smallest rectangle of logical pixels that holds these device pixels.
 QRect LogicalCover(const QRect& devicePixels, qreal ratio);
 
