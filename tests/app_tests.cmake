@@ -33,32 +33,28 @@ foreach(ratio 2 1.5)
 endforeach()
 
 # The windows: main window, About box, splash and start-up, timers.
-if(TARGET tandril_ui)
-    add_executable(ui_tests
-        qt_main.cpp
-        ui/window_fixture.h
-        ui/test_main_window.cpp
-        ui/test_about.cpp
-        ui/test_display_check.cpp
-        ui/test_startup.cpp
-        ui/test_timer.cpp
-    )
-    target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
-    gtest_discover_tests(ui_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
-endif()
+add_executable(ui_tests
+    qt_main.cpp
+    ui/window_fixture.h
+    ui/test_main_window.cpp
+    ui/test_about.cpp
+    ui/test_display_check.cpp
+    ui/test_startup.cpp
+    ui/test_timer.cpp
+)
+target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
+gtest_discover_tests(ui_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
 
 # Started without any display, the programs explain in one line and exit with
 # status 1 rather than abort inside the toolkit. The benchmark build is made
 # later, in bench/, under the same conditions.
-if(UNIX AND NOT APPLE AND TARGET tandril_ui)
-    set(tandril_programs tandril)
-    if(TANDRIL_BUILD_BENCH)
-        list(APPEND tandril_programs tandril_bench)
-    endif()
-    foreach(program IN LISTS tandril_programs)
-        add_test(NAME ui.no_display.${program}
-                 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/no_display.sh $<TARGET_FILE:${program}>)
-        set_tests_properties(ui.no_display.${program} PROPERTIES
-            LABELS ui TIMEOUT 60 REQUIRED_FILES $<TARGET_FILE:${program}>)
-    endforeach()
+set(tandril_programs tandril)
+if(TANDRIL_BUILD_BENCH)
+    list(APPEND tandril_programs tandril_bench)
 endif()
+foreach(program IN LISTS tandril_programs)
+    add_test(NAME ui.no_display.${program}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ui/no_display.sh $<TARGET_FILE:${program}>)
+    set_tests_properties(ui.no_display.${program} PROPERTIES
+        LABELS ui TIMEOUT 60 REQUIRED_FILES $<TARGET_FILE:${program}>)
+endforeach()

@@ -1,10 +1,6 @@
 # The built program in a real X server under a window manager, driven and read
 # back as a user would. Included from tests/CMakeLists.txt when the app is
 # built. The scripts start their own server, so no display is needed.
-if(NOT (UNIX AND NOT APPLE) OR NOT TARGET tandril)
-    return()
-endif()
-
 add_test(NAME e2e.session
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/session.sh
                  $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)

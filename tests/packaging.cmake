@@ -13,10 +13,6 @@ target_link_libraries(resource_tests PRIVATE tandril_resources Qt6::Gui GTest::g
 gtest_discover_tests(resource_tests PROPERTIES LABELS res)
 
 # The remaining checks are shell scripts around the Linux packaging tools.
-if(NOT (UNIX AND NOT APPLE))
-    return()
-endif()
-
 set(tandril_packaging_scripts ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(tandril_version_3 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 
@@ -28,21 +24,19 @@ add_test(NAME packaging.windows_resources
                  ${CMAKE_BINARY_DIR}/res/tandril.rc ${PROJECT_VERSION})
 set(tandril_packaging_tests packaging.desktop_files packaging.windows_resources)
 
-# Installing and packaging need the program itself.
-if(TARGET tandril)
-    add_test(NAME packaging.install_tree
-             COMMAND bash ${tandril_packaging_scripts}/install_tree.sh ${CMAKE_BINARY_DIR})
-    add_test(NAME packaging.deb_package
-             COMMAND bash ${tandril_packaging_scripts}/deb_package.sh
-                     ${CMAKE_BINARY_DIR} ${tandril_version_3} ${PROJECT_SOURCE_DIR})
-    add_test(NAME packaging.deb_lintian
-             COMMAND bash ${tandril_packaging_scripts}/deb_lintian.sh ${CMAKE_BINARY_DIR})
-    set(tandril_install_tests packaging.install_tree packaging.deb_package packaging.deb_lintian)
-    # All install from the same build tree and write its install manifest.
-    set_tests_properties(${tandril_install_tests} PROPERTIES
-        RESOURCE_LOCK tandril_install REQUIRED_FILES $<TARGET_FILE:tandril>)
-    list(APPEND tandril_packaging_tests ${tandril_install_tests})
-endif()
+# Installing and packaging the program itself.
+add_test(NAME packaging.install_tree
+         COMMAND bash ${tandril_packaging_scripts}/install_tree.sh ${CMAKE_BINARY_DIR})
+add_test(NAME packaging.deb_package
+         COMMAND bash ${tandril_packaging_scripts}/deb_package.sh
+                 ${CMAKE_BINARY_DIR} ${tandril_version_3} ${PROJECT_SOURCE_DIR})
+add_test(NAME packaging.deb_lintian
+         COMMAND bash ${tandril_packaging_scripts}/deb_lintian.sh ${CMAKE_BINARY_DIR})
+set(tandril_install_tests packaging.install_tree packaging.deb_package packaging.deb_lintian)
+# All install from the same build tree and write its install manifest.
+set_tests_properties(${tandril_install_tests} PROPERTIES
+    RESOURCE_LOCK tandril_install REQUIRED_FILES $<TARGET_FILE:tandril>)
+list(APPEND tandril_packaging_tests ${tandril_install_tests})
 
 set_tests_properties(${tandril_packaging_tests} PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 120)

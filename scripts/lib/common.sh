@@ -35,12 +35,11 @@ ensure_packages() {
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_preset NAME: configures (once) and builds one preset.
+# build_preset NAME: configures and builds one preset. Configured every time,
+# so that a changed preset reaches a build tree made before it.
 build_preset() {
     local preset=$1
     cd "$TOP"
-    if [ ! -f "build/$preset/CMakeCache.txt" ]; then
-        cmake --preset "$preset" >/dev/null
-    fi
+    cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
 }

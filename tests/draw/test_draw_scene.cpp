@@ -157,12 +157,12 @@ TEST(FrameDrawingTrails, PersistAcrossTicksAndStarts)
     img.resize(800, 600);
     const int w = img.PixelWidth(), h = img.PixelHeight();
     TCanvas& canvas = img.Canvas();
-    const uchar* const bits = img.Surface().constBits();
+    const uchar* const bits = img.Picture().constBits();
     RandSeed(11);
     ASSERT_TRUE(PlaceScene(w, h));
 
     auto tick = [&] {
-        const QImage before = img.Surface().copy();
+        const QImage before = img.Picture().copy();
         StepScene(w, h);
         DrawScene(img.Canvas());
         QImage underDiscs(w, h, QImage::Format_Mono);
@@ -178,8 +178,8 @@ TEST(FrameDrawingTrails, PersistAcrossTicksAndStarts)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (!underDiscs.pixelIndex(x, y)) {
-                    changedElsewhere += img.Surface().pixel(x, y) != before.pixel(x, y);
-                    trailsElsewhere += img.Surface().pixel(x, y) != White;
+                    changedElsewhere += img.Picture().pixel(x, y) != before.pixel(x, y);
+                    trailsElsewhere += img.Picture().pixel(x, y) != White;
                 }
         EXPECT_EQ(changedElsewhere, 0);
         return trailsElsewhere;
@@ -192,5 +192,5 @@ TEST(FrameDrawingTrails, PersistAcrossTicksAndStarts)
     ASSERT_TRUE(PlaceScene(w, h));
     EXPECT_GT(tick(), 0);
     EXPECT_EQ(&img.Canvas(), &canvas);
-    EXPECT_EQ(img.Surface().constBits(), bits);
+    EXPECT_EQ(img.Picture().constBits(), bits);
 }

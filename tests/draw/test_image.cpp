@@ -47,13 +47,13 @@ protected:
 TEST_F(DrawingArea, PictureIsMadeWhiteOnFirstCanvasRequestAndKeepsItsSize)
 {
     EXPECT_FALSE(img->HasPicture());
-    EXPECT_TRUE(img->Surface().isNull());
+    EXPECT_TRUE(img->Picture().isNull());
     EXPECT_EQ(img->PixelWidth(), Pixels(101));
     EXPECT_EQ(img->PixelHeight(), Pixels(81));
 
     TCanvas& canvas = img->Canvas();
     ASSERT_TRUE(img->HasPicture());
-    const QImage& surface = img->Surface();
+    const QImage& surface = img->Picture();
     EXPECT_EQ(surface.size(), QSize(Pixels(101), Pixels(81)));
     EXPECT_EQ(surface.devicePixelRatio(), ratio);
     QImage white(surface.size(), QImage::Format_RGB32);
@@ -65,7 +65,7 @@ TEST_F(DrawingArea, PictureIsMadeWhiteOnFirstCanvasRequestAndKeepsItsSize)
         EXPECT_EQ(img->PixelWidth(), Pixels(later.width()));
         EXPECT_EQ(img->PixelHeight(), Pixels(later.height()));
         EXPECT_EQ(&img->Canvas(), &canvas);
-        EXPECT_EQ(img->Surface().size(), QSize(Pixels(101), Pixels(81)));
+        EXPECT_EQ(img->Picture().size(), QSize(Pixels(101), Pixels(81)));
     }
 }
 
@@ -107,11 +107,11 @@ TEST_P(DrawingAreaDisplay, ShowsPictureUnscaledAndWindowColourElsewhere)
         QWindow* picture = shown.front();
         EXPECT_TRUE(picture->isVisible());
         EXPECT_EQ(picture->devicePixelRatio(), ratio);
-        EXPECT_EQ(img->Surface().devicePixelRatio(), ratio);
+        EXPECT_EQ(img->Picture().devicePixelRatio(), ratio);
         pictureShown = QRect(img->mapTo(&window, QPoint(0, 0)), picture->size());
         const QSize pictureLogical(qRound(Pixels(101) / ratio), qRound(Pixels(81) / ratio));
         EXPECT_EQ(pictureShown, QRect(QPoint(0, 0), pictureLogical.boundedTo(last)));
-        EXPECT_EQ(img->Surface().size(), QSize(Pixels(101), Pixels(81)));
+        EXPECT_EQ(img->Picture().size(), QSize(Pixels(101), Pixels(81)));
     } else {
         EXPECT_TRUE(shown.isEmpty());
     }
@@ -165,5 +165,5 @@ TEST(DrawingAreaRepaint, MarksOnlyTheChangedRectangle)
     EXPECT_EQ(&again, &canvas);
     again.Brush.Color = RGBColor(1, 2, 3);
     again.Ellipse(100, 100, 103, 103);
-    EXPECT_EQ(img->Surface().pixel(101, 101), qRgb(1, 2, 3));
+    EXPECT_EQ(img->Picture().pixel(101, 101), qRgb(1, 2, 3));
 }

@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, TickStepsAndPaints)
     window->tmeTimer();
     EXPECT_FALSE(SameTable(before, Discs));
     ASSERT_TRUE(window->img->HasPicture());
-    EXPECT_EQ(window->img->Surface().width(), window->img->PixelWidth());
-    EXPECT_EQ(window->img->Surface().height(), window->img->PixelHeight());
+    EXPECT_EQ(window->img->Picture().width(), window->img->PixelWidth());
+    EXPECT_EQ(window->img->Picture().height(), window->img->PixelHeight());
 
     // The timer drives the ticks by itself.
     const DiscTable afterOne = Discs;
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     window->tmeTimer();
     const DiscTable scene = Discs;
     const QSize area = window->img->size();
-    const QSize picture = window->img->Surface().size();
+    const QSize picture = window->img->Picture().size();
 
     window->showNormal();
     window->resize(110, 400);
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     for (int i = 0; i < DiscCount; ++i)
         EXPECT_EQ(Discs[i].Radius, scene[i].Radius) << i;
     EXPECT_EQ(window->img->size(), area);
-    EXPECT_EQ(window->img->Surface().size(), picture);
+    EXPECT_EQ(window->img->Picture().size(), picture);
     EXPECT_EQ(shown.front()->geometry(), shownBefore);
     EXPECT_TRUE(window->tme->Enabled());
 }

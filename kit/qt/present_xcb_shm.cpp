@@ -125,7 +125,7 @@ public:
         xcb_flush(connection_);
     }
 
-    QImage Picture() override { return ReadOnlyView(picture_, window_.devicePixelRatio()); }
+    QImage Picture() override { return ReadOnlyPicture(picture_, window_.devicePixelRatio()); }
 
 private:
     // Blocks only if the server has not yet read the last frame's pixels.
@@ -154,6 +154,24 @@ private:
 };
 
 } // namespace
+
+QString XcbShmRefusal(const XcbShmFacts& facts)
+{
+    if (!facts.shm)
+        return QStringLiteral("the X server does not offer MIT-SHM");
+    if (facts.depth != 24 && facts.depth != 32)
+        return QStringLiteral("the window is %1 bits deep").arg(facts.depth);
+    if (facts.bitsPerPixel != 32)
+        return QStringLiteral("images at depth %1 take %2 bits per pixel").arg(facts.depth).arg(facts.bitsPerPixel);
+    if (facts.redMask != 0xFF0000 || facts.greenMask != 0x00FF00 || facts.blueMask != 0x0000FF)
+        return QStringLiteral("the visual's colours lie elsewhere (red %1, green %2, blue %3)")
+            .arg(facts.redMask, 0, 16)
+            .arg(facts.greenMask, 0, 16)
+            .arg(facts.blueMask, 0, 16);
+    if (!facts.hostByteOrder)
+        return QStringLiteral("the X server takes images in the other byte order");
+    return {};
+}
 
 std::unique_ptr<TPresenter> MakeXcbShmPresenter(QWindow& window, QSize pixels)
 {

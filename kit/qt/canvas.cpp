@@ -124,28 +124,28 @@ QRgb ToRgb32(TColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 } // namespace
 
-TCanvas::TCanvas(QImage& surface, ChangeHandler onChange)
+TCanvas::TCanvas(QImage& picture, ChangeHandler onChange)
     : onChange_(std::move(onChange))
 {
-    Retarget(surface);
+    Retarget(picture);
 }
 
-bool TCanvas::CanDrawOn(const QImage& surface)
+bool TCanvas::CanDrawOn(const QImage& picture)
 {
-    switch (surface.format()) {
+    switch (picture.format()) {
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
     case QImage::Format_ARGB32_Premultiplied:
-        return !surface.isNull();
+        return !picture.isNull();
     default:
         return false;
     }
 }
 
-void TCanvas::Retarget(QImage& surface)
+void TCanvas::Retarget(QImage& picture)
 {
-    surface_ = &surface;
-    canDraw_ = CanDrawOn(surface);
+    picture_ = &picture;
+    canDraw_ = CanDrawOn(picture);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
@@ -159,16 +159,16 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     const i64 w = i64(X2) - X1;
     const i64 h = i64(Y2) - Y1;
     const i64 colBegin = std::max<i64>(X1, 0);
-    const i64 colEnd = std::min<i64>(X2, surface_->width());
+    const i64 colEnd = std::min<i64>(X2, picture_->width());
     const i64 rowBegin = std::max<i64>(Y1, 0);
-    const i64 rowEnd = std::min<i64>(Y2, surface_->height());
+    const i64 rowEnd = std::min<i64>(Y2, picture_->height());
     // The platform draws nothing for a single pixel.
     if (w == 0 || h == 0 || (w == 1 && h == 1) || colBegin >= colEnd || rowBegin >= rowEnd)
         return;
 
     const QRgb fill = ToRgb32(Brush.Color);
-    uchar* const bits = surface_->bits();
-    const qsizetype stride = surface_->bytesPerLine();
+    uchar* const bits = picture_->bits();
+    const qsizetype stride = picture_->bytesPerLine();
 
     // Bounds of the pixels actually written, after clipping.
     i64 left = colEnd, right = colBegin - 1, top = rowEnd, bottom = rowBegin - 1;
@@ -183,7 +183,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     };
-    // Row y of the surface: outline over columns first..last of the left half
+    // Row y of the picture: outline over columns first..last of the left half
     // (counted from X1) and their mirror image, the brush between.
     auto paintRow = [&](i64 y, i64 first, i64 last) {
         if (y < rowBegin || y >= rowEnd)

@@ -1,15 +1,14 @@
 #include "Tandril2.h"
 
 #include "CORVANE.h"
+#include "app_texts.h"
 #include "draw_scene.h"
 #include "image.h"
 #include "scene.h"
 #include "show_message.h"
 #include "ui_Tandril2.h"
-#include "version.h"
 
 #include <QKeyEvent>
-#include <QStringList>
 
 TForm1* Form1 = nullptr;
 
@@ -93,21 +92,6 @@ void TForm1::tme2Timer()
     tme2->SetEnabled(false);
 }
 
-QString TForm1::AboutText()
-{
-    return QStringList{
-        QStringLiteral("Tandril v." TANDRIL_VERSION_STRING " "),
-        QString(),
-        QStringLiteral("Development: Corvane Development Team"),
-        QStringLiteral("QA: Corvane Quality Assurance Team"),
-        QString(),
-        QStringLiteral("Copyright \u00A9 2017 Corvane. All rights reserved."),
-        QStringLiteral("https://corvane.example.com"),
-    }.join(QStringLiteral("\r\n"));
-}
+QString TForm1::AboutText() { return QString::fromStdString(::AboutText()); }
 
-QString TForm1::TooSmallText()
-{
-    return QStringLiteral("The window is too small for the animation.\r\n"
-                          "Please enlarge the window and press Start again.");
-}
+QString TForm1::TooSmallText() { return QString::fromStdString(::TooSmallText()); }

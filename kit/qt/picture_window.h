@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presenter.h"
+#include "choose_presenter.h"
 
 #include <QRegion>
 #include <QWindow>
@@ -15,14 +15,14 @@ class QImage;
 // marks changed rectangles, and when the event loop next comes round they are
 // sent to the screen, exactly those, by whichever path suits the display
 // (see presenter.h).
-class TSurfaceWindow : public QWindow {
+class TPictureWindow : public QWindow {
 public:
-    TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent = nullptr);
-    ~TSurfaceWindow() override;
+    TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* parent = nullptr);
+    ~TPictureWindow() override;
 
     // The picture, ready to be drawn on until the next repaint; white when
     // first asked for. Asks the event loop for a repaint.
-    QImage& BeginFrame();
+    QImage& OpenPicture();
 
     // Marks changed device pixels for the next repaint.
     void Changed(const QRect& pixels);

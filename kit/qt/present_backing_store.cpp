@@ -169,5 +169,5 @@ void TBackingStorePresenter::CopyPicture(QImage& target, const QImage& picture, 
 
 QImage TBackingStorePresenter::Picture()
 {
-    return ReadOnlyView(mode_ == Mode::Direct ? Buffer() : own_, window_.devicePixelRatio());
+    return ReadOnlyPicture(mode_ == Mode::Direct ? Buffer() : own_, window_.devicePixelRatio());
 }

@@ -1,9 +1,9 @@
-#include "surface_window.h"
+#include "picture_window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QImage>
 
-TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
+TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
     : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
 {
     setSurfaceType(QSurface::RasterSurface);
@@ -15,15 +15,15 @@ TSurfaceWindow::TSurfaceWindow(QSize logicalSize, QSize pixelSize, QWindow* pare
     // the tick that drew, and before it waits for what comes next. No event
     // or timer of its own wakes it.
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread())) {
-        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &TSurfaceWindow::Repaint);
-        connect(loop, &QAbstractEventDispatcher::awake, this, &TSurfaceWindow::Repaint);
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &TPictureWindow::Repaint);
+        connect(loop, &QAbstractEventDispatcher::awake, this, &TPictureWindow::Repaint);
     }
 }
 
 // The presenter may still hold the window's native resources.
-TSurfaceWindow::~TSurfaceWindow() { presenter_.reset(); }
+TPictureWindow::~TPictureWindow() { presenter_.reset(); }
 
-QImage& TSurfaceWindow::BeginFrame()
+QImage& TPictureWindow::OpenPicture()
 {
     if (!presenter_) {
         presenter_ = MakePresenter(*this, logicalSize_, pixelSize_);
@@ -34,7 +34,7 @@ QImage& TSurfaceWindow::BeginFrame()
     return picture;
 }
 
-void TSurfaceWindow::RequestRepaint()
+void TPictureWindow::RequestRepaint()
 {
     // Without a native window there is nothing to repaint yet; the first
     // expose shows the whole picture.
@@ -42,7 +42,7 @@ void TSurfaceWindow::RequestRepaint()
         repaintDue_ = true;
 }
 
-void TSurfaceWindow::Repaint()
+void TPictureWindow::Repaint()
 {
     if (repaintDue_) {
         repaintDue_ = false;
@@ -50,7 +50,7 @@ void TSurfaceWindow::Repaint()
     }
 }
 
-void TSurfaceWindow::Changed(const QRect& pixels)
+void TPictureWindow::Changed(const QRect& pixels)
 {
     if (pending_.size() < MaxPending) {
         pending_.push_back(pixels);
@@ -63,7 +63,7 @@ void TSurfaceWindow::Changed(const QRect& pixels)
     RequestRepaint();
 }
 
-QRegion TSurfaceWindow::PendingRepaint() const
+QRegion TPictureWindow::PendingRepaint() const
 {
     QRegion region;
     for (const QRect& r : pending_)
@@ -71,16 +71,16 @@ QRegion TSurfaceWindow::PendingRepaint() const
     return region;
 }
 
-QImage TSurfaceWindow::Picture() { return presenter_ ? presenter_->Picture() : QImage(); }
+QImage TPictureWindow::Picture() { return presenter_ ? presenter_->Picture() : QImage(); }
 
-void TSurfaceWindow::SendPending()
+void TPictureWindow::SendPending()
 {
     if (presenter_ && isExposed() && !pending_.empty())
         presenter_->Present(pending_);
     pending_.clear();
 }
 
-void TSurfaceWindow::exposeEvent(QExposeEvent*)
+void TPictureWindow::exposeEvent(QExposeEvent*)
 {
     // The picture is whole in memory: showing it again sends all of it.
     if (presenter_ && isExposed()) {

@@ -1,6 +1,6 @@
 #include "image.h"
 
-#include "surface_window.h"
+#include "picture_window.h"
 
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
@@ -11,34 +11,34 @@ TImage::~TImage() = default;
 
 TCanvas& TImage::Canvas()
 {
-    if (!surface_) {
+    if (!window_) {
         const qreal ratio = devicePixelRatioF();
         // Logical size of exactly PixelWidth x PixelHeight device pixels.
         const QSize logical(qRound(PixelWidth() / ratio), qRound(PixelHeight() / ratio));
-        surface_ = new TSurfaceWindow(logical, QSize(PixelWidth(), PixelHeight()));
-        container_ = QWidget::createWindowContainer(surface_, this);
+        window_ = new TPictureWindow(logical, QSize(PixelWidth(), PixelHeight()));
+        container_ = QWidget::createWindowContainer(window_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
         container_->setFocusPolicy(Qt::NoFocus);
         FitShownPart();
         container_->show();
-        canvas_ = std::make_unique<TCanvas>(surface_->BeginFrame(),
-                                            [this](const QRect& pixels) { surface_->Changed(pixels); });
+        canvas_ = std::make_unique<TCanvas>(window_->OpenPicture(),
+                                            [this](const QRect& pixels) { window_->Changed(pixels); });
     } else {
         // A new frame may come with a new buffer object over the same pixels.
-        canvas_->Retarget(surface_->BeginFrame());
+        canvas_->Retarget(window_->OpenPicture());
     }
     return *canvas_;
 }
 
-bool TImage::HasPicture() const { return surface_ != nullptr; }
+bool TImage::HasPicture() const { return window_ != nullptr; }
 
-QImage TImage::Surface() const { return surface_ ? surface_->Picture() : QImage(); }
+QImage TImage::Picture() const { return window_ ? window_->Picture() : QImage(); }
 
-QRegion TImage::PendingRepaint() const { return surface_ ? surface_->PendingRepaint() : QRegion(); }
+QRegion TImage::PendingRepaint() const { return window_ ? window_->PendingRepaint() : QRegion(); }
 
 QString TImage::PresentPath() const
 {
-    const TPresenter* presenter = surface_ ? surface_->Presenter() : nullptr;
+    const TPresenter* presenter = window_ ? window_->Presenter() : nullptr;
     return presenter ? QString::fromLatin1(presenter->Name()) : QString();
 }
 
@@ -60,5 +60,5 @@ void TImage::FitShownPart()
     // and its own background beyond it. The picture's own size, not its
     // window's, which the container shrinks along with itself.
     if (container_)
-        container_->setGeometry(QRect(QPoint(0, 0), surface_->PictureSize().boundedTo(size())));
+        container_->setGeometry(QRect(QPoint(0, 0), window_->PictureSize().boundedTo(size())));
 }

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class TSurfaceWindow;
+class TPictureWindow;
 
 // A drawing area holding one persistent picture. The picture is made on the
 // first request for its canvas, white and as large as the control is then (in
@@ -26,7 +26,7 @@ public:
     TCanvas& Canvas();
     bool HasPicture() const;
     // The picture's pixels (a null image before there is one).
-    QImage Surface() const;
+    QImage Picture() const;
     // What the next repaint will show anew, in the control's logical pixels.
     QRegion PendingRepaint() const;
     // Which way the picture reaches the screen; empty before there is one.
@@ -44,7 +44,7 @@ protected:
 private:
     void FitShownPart();
 
-    TSurfaceWindow* surface_ = nullptr;  // owned by its container
+    TPictureWindow* window_ = nullptr;  // owned by its container
     QWidget* container_ = nullptr;       // a child of this control
     std::unique_ptr<TCanvas> canvas_;
 };

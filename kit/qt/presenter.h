@@ -38,14 +38,7 @@ public:
 
 // A read-only view of a picture's pixels at the given device pixel ratio,
 // sharing them rather than copying.
-QImage ReadOnlyView(const QImage& picture, qreal ratio);
+QImage ReadOnlyPicture(const QImage& picture, qreal ratio);
 
 // The smallest rectangle of logical pixels that holds these device pixels.
 QRect LogicalCover(const QRect& devicePixels, qreal ratio);
-
-// Picks the cheapest path that is right for this window and display, once:
-// shared memory straight to an X11 window where the server and the window's
-// visual allow it, otherwise the window's own back buffer. The window must be
-// a raster window; the picture is `logical` in its coordinates, `pixels` on
-// the device.
-std::unique_ptr<TPresenter> MakePresenter(QWindow& window, QSize logical, QSize pixels);
