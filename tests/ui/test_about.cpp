@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, AboutBoxIsModalAndTheAnimationRunsBehindIt)
         QApplication::processEvents();
         blocked = std::memcmp(&atOpen[0].Radius, &Discs[0].Radius, sizeof(double)) == 0 &&
                   atOpen[25].Radius == Discs[25].Radius && atOpen[13].Radius == Discs[13].Radius;
-        QTest::qWait(100);
-        ticked = std::memcmp(atOpen.data(), Discs.data(), sizeof(DiscTable)) != 0;
+        ticked = QTest::qWaitFor(
+            [&] { return std::memcmp(atOpen.data(), Discs.data(), sizeof(DiscTable)) != 0; }, 5000);
         QTest::keyClick(box, Qt::Key_Escape);
     });
     window->About1->trigger();

@@ -97,8 +97,7 @@ TEST_F(MainWindowTest, TickStepsAndPaints)
 
     // The timer drives the ticks by itself.
     const DiscTable afterOne = Discs;
-    QTest::qWait(100);
-    EXPECT_FALSE(SameTable(afterOne, Discs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !SameTable(afterOne, Discs); }, 5000));
 }
 
 struct KeyCase {
