@@ -10,11 +10,12 @@ add_executable(draw_tests
     draw/test_canvas.cpp
     draw/test_canvas_formats.cpp
     draw/test_presenter.cpp
+    draw/test_present_xcb.cpp
     draw/test_draw_scene.cpp
     draw/test_ellipse_reference.cpp
     draw/test_image.cpp
 )
-target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest)
+target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
 # The platform's own pixels for every ellipse up to 130 x 130, as packed by
 # draw/reference/regenerate; unpacked afresh whenever the archive changes.
 set(ELLIPSE_REFERENCE_ARCHIVE ${CMAKE_CURRENT_SOURCE_DIR}/draw/reference/ellipses.tar.xz)
