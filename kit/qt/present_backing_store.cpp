@@ -50,6 +50,7 @@ TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, Q
         QPaintDevice* device = store_.paintDevice();
         if (device && device->devType() == QInternal::Image) {
             mode_ = ModeFor(Buffer().format(), QGuiApplication::platformName());
+            qCDebug(lcPresent) << "back buffer:" << Buffer().format() << "on" << QGuiApplication::platformName();
             bounds_ = Buffer().rect();
         } else {
             mode_ = Mode::Unshowable;

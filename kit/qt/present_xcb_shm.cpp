@@ -160,6 +160,9 @@ public:
 
     void Present(std::span<const QRect> pixels) override
     {
+        // Frames sent with no tick between them (exposures): the checks of
+        // the earlier ones are settled here if their answer is in already.
+        Settle(/*wait=*/false);
         const xcb_window_t window = xcb_window_t(window_.winId());
         const QRect bounds = picture_.rect();
         for (const QRect& r : pixels) {
@@ -192,15 +195,20 @@ private:
 
     // Blocks only if the server has not yet read the last frame's pixels;
     // then learns whether the puts since the last look went through.
-    void AwaitScreen()
+    void AwaitScreen() { Settle(/*wait=*/true); }
+
+    void Settle(bool wait)
     {
         if (!fencing_)
             return;
-        fencing_ = false;
         void* reply = nullptr;
         xcb_generic_error_t* error = nullptr;
-        if (!xcb_poll_for_reply(connection_, fence_, &reply, &error))
+        if (!xcb_poll_for_reply(connection_, fence_, &reply, &error)) {
+            if (!wait)
+                return;
             reply = xcb_wait_for_reply(connection_, fence_, &error);
+        }
+        fencing_ = false;
         std::free(reply);
         std::free(error);
         // The fence is answered: every check below is settled without a
