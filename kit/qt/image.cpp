@@ -45,6 +45,13 @@ QString TImage::PresentPath() const
     return presenter ? QString::fromLatin1(presenter->Name()) : QString();
 }
 
+void TImage::SetArea(QSize logical)
+{
+    resize(logical);
+    pixelsFor_ = size();
+    pixels_ = QSize(PixelsFor(width()), PixelsFor(height()));
+}
+
 int TImage::PixelWidth() const { return PixelSize().width(); }
 
 int TImage::PixelHeight() const { return PixelSize().height(); }

@@ -32,10 +32,13 @@ public:
     // Which way the picture reaches the screen; empty before there is one.
     QString PresentPath() const;
 
+    // Gives the control this logical size and takes its size in device
+    // pixels at the present ratio, even if the logical size stays.
+    void SetArea(QSize logical);
     // The control's size in device pixels, taken at the ratio of the moment
-    // the control took its present size and kept while it keeps that size:
-    // a move to a screen of another scale alone does not change it, so the
-    // scene's edges change only when the control is sized, at Start.
+    // the control took its present size (or SetArea) and kept while it keeps
+    // that size: a move to a screen of another scale alone does not change
+    // it, so the scene's edges change only when the area is set, at Start.
     int PixelWidth() const;
     int PixelHeight() const;
     // Device pixels of a logical length on this control's screen.

@@ -135,6 +135,16 @@ TEST_F(MainWindowTest, AreaKeepsItsPixelsOnAnotherScale)
     window->tmeTimer();
     EXPECT_LT(Discs[0].X, width - 10) << "the disc went on past the area's edge";
     EXPECT_EQ(window->img->Picture().size(), picture);
+
+    // A Start on this screen takes the area anew at its scale; the picture
+    // keeps its size.
+    window->btnClick();
+    EXPECT_EQ(window->img->PixelWidth(), window->img->PixelsFor(window->centralWidget()->width()));
+    EXPECT_EQ(window->img->PixelWidth(), 2 * window->centralWidget()->width());
+    for (const TDisc& d : Discs)
+        EXPECT_LE(d.X + d.Radius, window->img->PixelWidth());
+    window->tmeTimer();
+    EXPECT_EQ(window->img->Picture().size(), picture);
 }
 
 struct KeyCase {
