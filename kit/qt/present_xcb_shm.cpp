@@ -300,13 +300,20 @@ std::unique_ptr<TPresenter> MakeXcbShmPresenter(QWindow& window, QSize pixels, X
         return nullptr;
     }
 
+    // A memfd first where it can travel; a System V segment if not, or if
+    // the server turns the memfd down.
     const bool descriptors =
         memory == XcbShmMemory::Best && TakesDescriptors(version.get()) && LocalConnection(connection);
-    auto presenter = std::make_unique<TXcbShmPresenter>(window, connection, facts.depth);
-    if (const QString refusal = presenter->Attach(pixels, descriptors); !refusal.isEmpty()) {
-        qCDebug(lcPresent) << "no MIT-SHM:" << refusal;
-        return nullptr;
+    for (const bool memfd : {true, false}) {
+        if (memfd && !descriptors)
+            continue;
+        auto presenter = std::make_unique<TXcbShmPresenter>(window, connection, facts.depth);
+        if (const QString refusal = presenter->Attach(pixels, memfd); !refusal.isEmpty()) {
+            qCDebug(lcPresent) << "no MIT-SHM" << (memfd ? "from a memfd:" : "from a System V segment:") << refusal;
+            continue;
+        }
+        qCDebug(lcPresent) << "MIT-SHM memory:" << (memfd ? "a memfd" : "a System V segment");
+        return presenter;
     }
-    qCDebug(lcPresent) << "MIT-SHM memory:" << (descriptors ? "a memfd" : "a System V segment");
-    return presenter;
+    return nullptr;
 }
