@@ -65,8 +65,8 @@ bool TakesDescriptors(const xcb_shm_query_version_reply_t* version)
 // is a memfd where the server takes one: it has no name and goes with the
 // last process that maps it, so no crash can leave it behind. Elsewhere a
 // System V segment, marked for removal as soon as we have mapped it (Linux
-// still lets the server attach it then); between the two a crash would
-// leave it until reboot.
+// still lets the server attach it then): only a crash between making and
+// mapping it could leave it until reboot.
 class TXcbShmPresenter : public TPresenter {
 public:
     TXcbShmPresenter(QWindow& window, xcb_connection_t* connection, int depth)
