@@ -10,11 +10,13 @@ add_executable(draw_tests
     draw/test_canvas.cpp
     draw/test_canvas_formats.cpp
     draw/test_presenter.cpp
+    draw/test_present_xcb.cpp
+    draw/test_screen_scale.cpp
     draw/test_draw_scene.cpp
     draw/test_ellipse_reference.cpp
     draw/test_image.cpp
 )
-target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest)
+target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
 # The platform's own pixels for every ellipse up to 130 x 130, as packed by
 # draw/reference/regenerate; unpacked afresh whenever the archive changes.
 set(ELLIPSE_REFERENCE_ARCHIVE ${CMAKE_CURRENT_SOURCE_DIR}/draw/reference/ellipses.tar.xz)
@@ -23,7 +25,9 @@ file(REMOVE_RECURSE ${ELLIPSE_REFERENCE_DIR})
 file(ARCHIVE_EXTRACT INPUT ${ELLIPSE_REFERENCE_ARCHIVE} DESTINATION ${ELLIPSE_REFERENCE_DIR})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ELLIPSE_REFERENCE_ARCHIVE})
 target_compile_definitions(draw_tests PRIVATE TANDRIL_ELLIPSE_REFERENCE="${ELLIPSE_REFERENCE_DIR}/ellipses.txt")
-gtest_discover_tests(draw_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
+# The cases that need an X server or two screens run apart, below and in e2e.
+gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:AnotherScale.*"
+                     PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
 # The drawing area's sizes, display and repaints once more at other device pixel ratios.
 foreach(ratio 2 1.5)
     add_test(NAME draw_tests.DrawingArea.at_ratio_${ratio} COMMAND draw_tests --gtest_filter=*DrawingArea*)
@@ -31,6 +35,13 @@ foreach(ratio 2 1.5)
         ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}"
         ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS draw)
 endforeach()
+
+# A window moved to a screen of another scale: two offscreen screens, the
+# second at twice the first's device-pixel ratio.
+set(TANDRIL_TWO_SCREENS "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/two_screens.json")
+add_test(NAME draw_tests.AnotherScale COMMAND draw_tests --gtest_filter=AnotherScale*)
+set_tests_properties(draw_tests.AnotherScale PROPERTIES
+    ENVIRONMENT "${TANDRIL_TWO_SCREENS}" ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS draw)
 
 # The windows: main window, About box, splash and start-up, timers.
 add_executable(ui_tests
@@ -43,7 +54,11 @@ add_executable(ui_tests
     ui/test_timer.cpp
 )
 target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
-gtest_discover_tests(ui_tests PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
+gtest_discover_tests(ui_tests TEST_FILTER "-*AnotherScale*"
+                     PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
+add_test(NAME ui_tests.AnotherScale COMMAND ui_tests --gtest_filter=*AnotherScale*)
+set_tests_properties(ui_tests.AnotherScale PROPERTIES
+    ENVIRONMENT "${TANDRIL_TWO_SCREENS}" ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS ui TIMEOUT 120)
 
 # Started without any display, the programs explain in one line and exit with
 # status 1 rather than abort inside the toolkit. The benchmark build is made

@@ -18,3 +18,10 @@ if(TANDRIL_BUILD_BENCH)
     set_tests_properties(e2e.depths PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()
+
+# The drawing suite's cases that need a real X server: MIT-SHM from either
+# kind of memory, X errors after the attach and the fall back they cause.
+add_test(NAME e2e.present_x11
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_x11.sh $<TARGET_FILE:draw_tests>)
+set_tests_properties(e2e.present_x11 PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)

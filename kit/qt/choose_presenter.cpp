@@ -5,13 +5,32 @@
 
 #include <QGuiApplication>
 
+namespace {
+
+// Qt's own switch for displays where shared memory misbehaves (set at all,
+// whatever its value, as Qt reads it) turns ours off too.
+bool SharedMemoryRefused() { return qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"); }
+
+} // namespace
+
 std::unique_ptr<TPresenter> MakePresenter(QWindow& window, QSize logical, QSize pixels)
 {
     std::unique_ptr<TPresenter> presenter;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        presenter = MakeXcbShmPresenter(window, pixels);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (SharedMemoryRefused())
+            qCDebug(lcPresent, "no MIT-SHM: QT_XCB_NO_MITSHM is set");
+        else
+            presenter = MakeXcbShmPresenter(window, pixels);
+    }
     if (!presenter)
-        presenter = std::make_unique<TBackingStorePresenter>(window, logical, pixels);
+        return MakeBackBufferPresenter(window, logical, pixels);
+    qCDebug(lcPresent) << "presenting through" << presenter->Name();
+    return presenter;
+}
+
+std::unique_ptr<TPresenter> MakeBackBufferPresenter(QWindow& window, QSize logical, QSize pixels)
+{
+    auto presenter = std::make_unique<TBackingStorePresenter>(window, logical, pixels);
     qCDebug(lcPresent) << "presenting through" << presenter->Name();
     return presenter;
 }

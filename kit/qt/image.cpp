@@ -15,7 +15,8 @@ TCanvas& TImage::Canvas()
         const qreal ratio = devicePixelRatioF();
         // Logical size of exactly PixelWidth x PixelHeight device pixels.
         const QSize logical(qRound(PixelWidth() / ratio), qRound(PixelHeight() / ratio));
-        window_ = new TPictureWindow(logical, QSize(PixelWidth(), PixelHeight()));
+        picturePixels_ = QSize(PixelWidth(), PixelHeight());
+        window_ = new TPictureWindow(logical, picturePixels_);
         container_ = QWidget::createWindowContainer(window_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
         container_->setFocusPolicy(Qt::NoFocus);
@@ -26,6 +27,8 @@ TCanvas& TImage::Canvas()
     } else {
         // A new frame may come with a new buffer object over the same pixels.
         canvas_->Retarget(window_->OpenPicture());
+        // The window may have moved to a screen of another scale.
+        FitShownPart();
     }
     return *canvas_;
 }
@@ -42,14 +45,33 @@ QString TImage::PresentPath() const
     return presenter ? QString::fromLatin1(presenter->Name()) : QString();
 }
 
-int TImage::PixelWidth() const { return PixelsFor(width()); }
+void TImage::SetArea(QSize logical)
+{
+    resize(logical);
+    pixelsFor_ = size();
+    pixels_ = QSize(PixelsFor(width()), PixelsFor(height()));
+}
 
-int TImage::PixelHeight() const { return PixelsFor(height()); }
+int TImage::PixelWidth() const { return PixelSize().width(); }
+
+int TImage::PixelHeight() const { return PixelSize().height(); }
+
+QSize TImage::PixelSize() const
+{
+    // Taken when first asked for after a resize (a hidden control hears of
+    // its new size only when shown), and when the resize is heard of.
+    if (pixelsFor_ != size()) {
+        pixelsFor_ = size();
+        pixels_ = QSize(PixelsFor(width()), PixelsFor(height()));
+    }
+    return pixels_;
+}
 
 int TImage::PixelsFor(int logical) const { return qRound(logical * devicePixelRatioF()); }
 
 void TImage::resizeEvent(QResizeEvent* event)
 {
+    PixelSize();
     FitShownPart();
     QWidget::resizeEvent(event);
 }
@@ -58,7 +80,13 @@ void TImage::FitShownPart()
 {
     // The picture keeps its size; the control shows as much of it as fits,
     // and its own background beyond it. The picture's own size, not its
-    // window's, which the container shrinks along with itself.
-    if (container_)
-        container_->setGeometry(QRect(QPoint(0, 0), window_->PictureSize().boundedTo(size())));
+    // window's, which the container shrinks along with itself; in logical
+    // pixels at the present ratio, one picture pixel to one device pixel.
+    if (!container_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize logical(qRound(picturePixels_.width() / ratio), qRound(picturePixels_.height() / ratio));
+    const QRect shown(QPoint(0, 0), logical.boundedTo(size()));
+    if (container_->geometry() != shown)
+        container_->setGeometry(shown);
 }

@@ -32,7 +32,13 @@ public:
     // Which way the picture reaches the screen; empty before there is one.
     QString PresentPath() const;
 
-    // The control's current size in device pixels.
+    // Gives the control this logical size and takes its size in device
+    // pixels at the present ratio, even if the logical size stays.
+    void SetArea(QSize logical);
+    // The control's size in device pixels, taken at the ratio of the moment
+    // the control took its present size (or SetArea) and kept while it keeps
+    // that size: a move to a screen of another scale alone does not change
+    // it, so the scene's edges change only when the area is set, at Start.
     int PixelWidth() const;
     int PixelHeight() const;
     // Device pixels of a logical length on this control's screen.
@@ -42,9 +48,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize PixelSize() const;
     void FitShownPart();
 
     TPictureWindow* window_ = nullptr;  // owned by its container
     QWidget* container_ = nullptr;       // a child of this control
     std::unique_ptr<TCanvas> canvas_;
+    QSize picturePixels_;          // the picture's size, once there is one
+    // The control's size in device pixels, and the logical size it was
+    // taken for; taken afresh whenever the latter changes.
+    mutable QSize pixels_;
+    mutable QSize pixelsFor_;
 };

@@ -3,6 +3,22 @@
 #include <QAbstractEventDispatcher>
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The pixels of one 32-bit picture into another of the same size, as they are.
+void CopyPixels(const QImage& from, QImage& to)
+{
+    const int rows = std::min(from.height(), to.height());
+    const size_t bytes = size_t(std::min(from.width(), to.width())) * 4;
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
+}
+
+} // namespace
+
 TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
     : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
 {
@@ -29,8 +45,21 @@ QImage& TPictureWindow::OpenPicture()
         presenter_ = MakePresenter(*this, logicalSize_, pixelSize_);
         pending_.assign(1, presenter_->Picture().rect());
     }
-    QImage& picture = presenter_->Open();
+    QImage* picture = &presenter_->Open();
+    if (presenter_->Failed())
+        picture = &FallBack();
     RequestRepaint();
+    return *picture;
+}
+
+QImage& TPictureWindow::FallBack()
+{
+    // The picture goes on in the back buffer, and all of it is shown anew.
+    std::unique_ptr<TPresenter> next = MakeBackBufferPresenter(*this, logicalSize_, pixelSize_);
+    QImage& picture = next->Open();
+    CopyPixels(presenter_->Picture(), picture);
+    presenter_ = std::move(next);
+    pending_.assign(1, picture.rect());
     return picture;
 }
 
@@ -75,6 +104,8 @@ QImage TPictureWindow::Picture() { return presenter_ ? presenter_->Picture() : Q
 
 void TPictureWindow::SendPending()
 {
+    if (presenter_ && presenter_->Failed())
+        FallBack();
     if (presenter_ && isExposed() && !pending_.empty())
         presenter_->Present(pending_);
     pending_.clear();

@@ -46,6 +46,8 @@ private:
     void RequestRepaint();
     void Repaint();
     void SendPending();
+    // Goes on through the back buffer with the picture as it stands.
+    QImage& FallBack();
 
     // Several frames drawn before one repaint are sent as one rectangle
     // beyond this many.

@@ -1,5 +1,6 @@
 #include "present_backing_store.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -35,7 +36,8 @@ constexpr int LeastPaintableDepth = 15;
 } // namespace
 
 TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, QSize pixels)
-    : window_(window), store_(&window), logical_(QPoint(0, 0), logical), bounds_(QPoint(0, 0), pixels)
+    : window_(window), store_(&window), logical_(QPoint(0, 0), logical), bounds_(QPoint(0, 0), pixels),
+      ratio_(window.devicePixelRatio())
 {
     const int depth = window.screen() ? window.screen()->depth() : 32;
     if (depth < LeastPaintableDepth) {
@@ -47,7 +49,8 @@ TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, Q
         inFrame_ = true;
         QPaintDevice* device = store_.paintDevice();
         if (device && device->devType() == QInternal::Image) {
-            mode_ = ModeFor(Buffer().format());
+            mode_ = ModeFor(Buffer().format(), QGuiApplication::platformName());
+            qCDebug(lcPresent) << "back buffer:" << Buffer().format() << "on" << QGuiApplication::platformName();
             bounds_ = Buffer().rect();
         } else {
             mode_ = Mode::Unshowable;
@@ -65,11 +68,18 @@ TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, Q
     own_.fill(Qt::white);
 }
 
-TBackingStorePresenter::Mode TBackingStorePresenter::ModeFor(QImage::Format format)
+bool TBackingStorePresenter::KeepsOneBuffer(QStringView platform)
+{
+    // X11 and offscreen paint into one image for the window's life; others
+    // (Wayland) hand out whichever buffer the compositor has given back.
+    return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+}
+
+TBackingStorePresenter::Mode TBackingStorePresenter::ModeFor(QImage::Format format, QStringView platform)
 {
     switch (format) {
     case QImage::Format_RGB32:
-        return Mode::Direct;
+        return KeepsOneBuffer(platform) ? Mode::Direct : Mode::Converted;
     case QImage::Format_Invalid:
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
@@ -106,8 +116,31 @@ QImage& TBackingStorePresenter::Buffer()
     return *static_cast<QImage*>(store_.paintDevice());
 }
 
+void TBackingStorePresenter::FollowRatio()
+{
+    // A new device-pixel ratio (a screen of another scale) makes Qt hand out
+    // a new, blank buffer of another size at the next frame: the picture
+    // moves out of the buffer first, and all of it goes into the new one,
+    // one picture pixel to one device pixel as before.
+    const qreal ratio = window_.devicePixelRatio();
+    if (ratio == ratio_ || mode_ == Mode::Unshowable)
+        return;
+    ratio_ = ratio;
+    if (mode_ == Mode::Direct) {
+        own_ = Buffer().copy(bounds_);
+        own_.setDevicePixelRatio(1);
+        CloseFrame();
+        mode_ = Mode::Converted;
+    }
+    logical_ = QRect(QPoint(0, 0), LogicalCover(own_.rect(), ratio).size());
+    bounds_ = own_.rect();
+    store_.resize(logical_.size());
+    newBuffer_ = true;
+}
+
 QImage& TBackingStorePresenter::Open()
 {
+    FollowRatio();
     if (mode_ != Mode::Direct)
         return own_;
     if (!inFrame_) {
@@ -138,13 +171,18 @@ QRegion TBackingStorePresenter::Logical(std::span<const QRect> pixels) const
 
 void TBackingStorePresenter::Present(std::span<const QRect> pixels)
 {
+    FollowRatio();
     if (mode_ == Mode::Unshowable)
         return;
-    const QRegion region = Logical(pixels);
+    QRegion region = Logical(pixels);
+    if (newBuffer_) {
+        region = logical_;
+        newBuffer_ = false;
+    }
     if (mode_ == Mode::Converted) {
-        // The buffer keeps what was put in it before, so only the changed
-        // rectangles are converted; whole logical pixels, since that is what
-        // the flush sends.
+        // Qt keeps the buffer's pixels outside the region a frame begins
+        // with, so only the changed rectangles are converted; whole logical
+        // pixels, since that is what the flush sends.
         const qreal ratio = window_.devicePixelRatio();
         QRegion devicePixels;
         for (const QRect& r : region)

@@ -21,6 +21,12 @@ struct XcbShmFacts {
 // Empty when the picture can go as it is; otherwise why not.
 QString XcbShmRefusal(const XcbShmFacts& facts);
 
+// Which memory the X server is to share: a memfd where the server (MIT-SHM
+// 1.2) and a local connection allow it, else a System V segment; or a System
+// V segment in any case.
+enum class XcbShmMemory { Best, SystemV };
+
 // The shared-memory path for an xcb window, or null (with the reason in the
 // debug log) where the display does not allow it.
-std::unique_ptr<TPresenter> MakeXcbShmPresenter(QWindow& window, QSize pixels);
+std::unique_ptr<TPresenter> MakeXcbShmPresenter(QWindow& window, QSize pixels,
+                                                XcbShmMemory memory = XcbShmMemory::Best);

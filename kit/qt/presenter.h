@@ -34,6 +34,10 @@ public:
 
     // A read-only view of the picture's pixels.
     virtual QImage Picture() = 0;
+
+    // True once the path has broken down (the display refused what it was
+    // sent); the picture is still whole, to be shown another way.
+    virtual bool Failed() const { return false; }
 };
 
 // A read-only view of a picture's pixels at the given device pixel ratio,

@@ -16,31 +16,41 @@ using Mode = TBackingStorePresenter::Mode;
 struct BufferCase {
     const char* name;
     QImage::Format format;
+    const char* platform;
     Mode mode;
     friend std::ostream& operator<<(std::ostream& os, const BufferCase& c) { return os << c.name; }
 };
 
 class BackBufferFormat : public ::testing::TestWithParam<BufferCase> {};
 
-// The picture lives in the back buffer only where it is plain 32-bit RGB;
-// a buffer with alpha would be cleared by every new frame.
+// The picture lives in the back buffer only where it is plain 32-bit RGB
+// and Qt keeps that one buffer for the window's life; a buffer with alpha
+// would be cleared by every new frame, and one of several handed out in turn
+// would not hold the trails.
 TEST_P(BackBufferFormat, TakesTheRightMode)
 {
-    EXPECT_EQ(TBackingStorePresenter::ModeFor(GetParam().format), GetParam().mode);
+    EXPECT_EQ(TBackingStorePresenter::ModeFor(GetParam().format, QString::fromLatin1(GetParam().platform)),
+              GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BackBufferFormat,
-    ::testing::Values(BufferCase{"RGB32", QImage::Format_RGB32, Mode::Direct},
-                      BufferCase{"ARGB32Premultiplied", QImage::Format_ARGB32_Premultiplied, Mode::Converted},
-                      BufferCase{"ARGB32", QImage::Format_ARGB32, Mode::Converted},
-                      BufferCase{"RGB16", QImage::Format_RGB16, Mode::Converted},
-                      BufferCase{"RGB555", QImage::Format_RGB555, Mode::Converted},
-                      BufferCase{"BGR30", QImage::Format_BGR30, Mode::Converted},
-                      BufferCase{"A2RGB30", QImage::Format_A2RGB30_Premultiplied, Mode::Converted},
-                      BufferCase{"RGBX8888", QImage::Format_RGBX8888, Mode::Converted},
-                      BufferCase{"Indexed8", QImage::Format_Indexed8, Mode::Unshowable},
-                      BufferCase{"Mono", QImage::Format_Mono, Mode::Unshowable},
-                      BufferCase{"Invalid", QImage::Format_Invalid, Mode::Unshowable}),
+    ::testing::Values(BufferCase{"RGB32OnX11", QImage::Format_RGB32, "xcb", Mode::Direct},
+                      BufferCase{"RGB32Offscreen", QImage::Format_RGB32, "offscreen", Mode::Direct},
+                      BufferCase{"RGB32OnWayland", QImage::Format_RGB32, "wayland", Mode::Converted},
+                      BufferCase{"RGB32OnWaylandEgl", QImage::Format_RGB32, "wayland-egl", Mode::Converted},
+                      BufferCase{"RGB32OnLinuxFb", QImage::Format_RGB32, "linuxfb", Mode::Converted},
+                      BufferCase{"RGB32OnVnc", QImage::Format_RGB32, "vnc", Mode::Converted},
+                      BufferCase{"RGB32OnWindows", QImage::Format_RGB32, "windows", Mode::Converted},
+                      BufferCase{"ARGB32Premultiplied", QImage::Format_ARGB32_Premultiplied, "xcb", Mode::Converted},
+                      BufferCase{"ARGB32", QImage::Format_ARGB32, "xcb", Mode::Converted},
+                      BufferCase{"RGB16", QImage::Format_RGB16, "xcb", Mode::Converted},
+                      BufferCase{"RGB555", QImage::Format_RGB555, "xcb", Mode::Converted},
+                      BufferCase{"BGR30", QImage::Format_BGR30, "xcb", Mode::Converted},
+                      BufferCase{"A2RGB30", QImage::Format_A2RGB30_Premultiplied, "xcb", Mode::Converted},
+                      BufferCase{"RGBX8888", QImage::Format_RGBX8888, "wayland", Mode::Converted},
+                      BufferCase{"Indexed8", QImage::Format_Indexed8, "xcb", Mode::Unshowable},
+                      BufferCase{"Mono", QImage::Format_Mono, "offscreen", Mode::Unshowable},
+                      BufferCase{"Invalid", QImage::Format_Invalid, "wayland", Mode::Unshowable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ShmCase {

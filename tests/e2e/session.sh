@@ -37,6 +37,9 @@ app_ended() { process_ended "$app"; }
 app_alive() { app_ended && fail "the program ended unexpectedly"; return 0; }
 
 activate() { focus_window "$1" || fail "window $1 does not take the focus"; }
+
+# own_segments PID: the System V shared-memory segments that PID created.
+own_segments() { awk -v pid="$1" 'NR > 1 && $5 == pid { print $2 }' /proc/sysvipc/shm; }
 click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
 
 xsession_start 1920x1080x24
@@ -164,7 +167,13 @@ echo "the picture starts at row $picture_top, below the menu bar"
 pic="${mw}x$((my + mh - picture_top))+$mx+$picture_top"
 path=$(sed -n 's/^tandril.present: presenting through //p' "$XS_DIR/app.log")
 [ "$path" = MIT-SHM ] || fail "the picture reaches the screen through ${path:-an unnamed path}, not MIT-SHM"
-echo "the picture reaches the screen through $path"
+memory=$(sed -n 's/^tandril.present: MIT-SHM memory: //p' "$XS_DIR/app.log")
+[ "$memory" = "a memfd" ] || fail "the shared memory is ${memory:-unnamed}, not a memfd"
+# A memfd goes with the last process that maps it; a System V segment could
+# outlive a crash.
+segments=$(own_segments "$app")
+[ -z "$segments" ] || fail "the program holds System V shared memory: $segments"
+echo "the picture reaches the screen through $path, from $memory; no System V segment"
 
 changes_since() { shot "$2"; [ "$(changed_pixels "$1" "$2" "$pic")" -gt 0 ]; }
 wait_until 10 "the picture to change" changes_since "$XS_DIR/p1.ppm" "$XS_DIR/p2.ppm" \
@@ -342,6 +351,8 @@ wait_until 20 "the program to end" app_ended || fail "the program still runs aft
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+segments=$(own_segments "$app")
+[ -z "$segments" ] || fail "System V shared memory of the program outlives it: $segments"
 
 echo "screenshot: $out/tandril.png"
 echo "session passed"

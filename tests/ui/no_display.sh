@@ -16,7 +16,8 @@ fail() {
     exit 1
 }
 
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" </dev/null >"$temp/out" 2>"$temp/err"
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
+    "$program" </dev/null >"$temp/out" 2>"$temp/err"
 status=$?
 
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"

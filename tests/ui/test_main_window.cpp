@@ -4,10 +4,12 @@
 
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -98,6 +100,50 @@ TEST_F(MainWindowTest, TickStepsAndPaints)
     // The timer drives the ticks by itself.
     const DiscTable afterOne = Discs;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !SameTable(afterOne, Discs); }, 5000));
+}
+
+// The scene's area, in the picture's pixels, changes only at Start: not when
+// the window moves to a screen of another scale. Run on two offscreen
+// screens scaled 1 and 2 (tests/two_screens.json); skipped elsewhere.
+TEST_F(MainWindowTest, AreaKeepsItsPixelsOnAnotherScale)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() != 1 || screens[1]->devicePixelRatio() != 2)
+        GTEST_SKIP() << "needs two screens scaled 1 and 2 (QT_QPA_PLATFORM=offscreen:configfile=two_screens.json)";
+    ASSERT_EQ(window->img->devicePixelRatioF(), 1);
+    window->btnClick();
+    window->tmeTimer();
+    const int width = window->img->PixelWidth();
+    const int height = window->img->PixelHeight();
+    const QSize picture = window->img->Picture().size();
+
+    window->windowHandle()->setScreen(screens[1]);
+    QApplication::processEvents();
+    ASSERT_EQ(window->img->devicePixelRatioF(), 2);
+    EXPECT_EQ(window->img->PixelWidth(), width);
+    EXPECT_EQ(window->img->PixelHeight(), height);
+
+    // A disc touching the area's right edge, heading right, reflects off it
+    // at the next tick; the others stand apart in a row, heading down.
+    for (int i = 0; i < DiscCount; ++i)
+        Discs[i] = TDisc{100.0 + 30 * i, 100, 1, std::numbers::pi / 2, 10, 10, 0, 0, 0, MarkNone};
+    Discs[0].X = width - 10;
+    Discs[0].Y = 300;
+    Discs[0].Speed = 5;
+    Discs[0].Angle = 0;
+    window->tmeTimer();
+    EXPECT_LT(Discs[0].X, width - 10) << "the disc went on past the area's edge";
+    EXPECT_EQ(window->img->Picture().size(), picture);
+
+    // A Start on this screen takes the area anew at its scale; the picture
+    // keeps its size.
+    window->btnClick();
+    EXPECT_EQ(window->img->PixelWidth(), window->img->PixelsFor(window->centralWidget()->width()));
+    EXPECT_EQ(window->img->PixelWidth(), 2 * window->centralWidget()->width());
+    for (const TDisc& d : Discs)
+        EXPECT_LE(d.X + d.Radius, window->img->PixelWidth());
+    window->tmeTimer();
+    EXPECT_EQ(window->img->Picture().size(), picture);
 }
 
 struct KeyCase {

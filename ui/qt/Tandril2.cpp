@@ -53,7 +53,7 @@ void TForm1::btnClick()
         ShowMessage(this, TooSmallText(), QMessageBox::Warning);
         return;
     }
-    img->resize(area);
+    img->SetArea(area);
     tme->SetEnabled(true);
 }
 

@@ -4,22 +4,68 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace {
 
-bool IsSet(const char* name)
+const char* Value(const char* name)
 {
     const char* value = std::getenv(name);
-    return value && *value;
+    return value && *value ? value : nullptr;
 }
 
-// "xcb" and the "wayland" family talk to a display server. A platform name
-// may carry options after a colon ("vnc:size=800x600").
-bool NeedsServer(std::string_view platform)
+// The platform's name without the options after a colon ("vnc:size=800x600").
+std::string_view PlatformName(std::string_view entry) { return entry.substr(0, entry.find(':')); }
+
+// Where the Wayland client library connects: an inherited connection
+// (WAYLAND_SOCKET), else the socket WAYLAND_DISPLAY names, "wayland-0" when
+// it is unset, inside XDG_RUNTIME_DIR unless the name is a path of its own.
+// The variable alone would not do: a session may leave it unset and rely on
+// the default socket.
+bool WaylandReachable()
 {
-    const std::string_view name = platform.substr(0, platform.find(':'));
-    return name == "xcb" || name.starts_with("wayland");
+    if (Value("WAYLAND_SOCKET"))
+        return true;
+    const char* set = std::getenv("WAYLAND_DISPLAY");
+    if (set && !*set)
+        return false;
+    const std::string name = set ? set : "wayland-0";
+    std::string path;
+    if (name.front() == '/') {
+        path = name;
+    } else if (const char* runtime = Value("XDG_RUNTIME_DIR")) {
+        path = std::string(runtime) + '/' + name;
+    } else {
+        return false;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// Whether the toolkit could start this platform: X11 needs its display named,
+// Wayland its socket, the others (offscreen, vnc, eglfs...) no server at all.
+bool Reachable(std::string_view entry, bool displayOption)
+{
+    const std::string_view name = PlatformName(entry);
+    if (name == "xcb")
+        return displayOption || Value("DISPLAY");
+    if (name.starts_with("wayland"))
+        return WaylandReachable();
+    return true;
+}
+
+// The toolkit's (6.4) own choice when no platform is named: Wayland first
+// where WAYLAND_DISPLAY is set, even empty, or the session says it is one;
+// X11 always.
+std::string DefaultPlatforms()
+{
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    if (std::getenv("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland"))
+        return "wayland;xcb";
+    return "xcb";
 }
 
 } // namespace
@@ -27,8 +73,8 @@ bool NeedsServer(std::string_view platform)
 bool LacksDisplay(int argc, const char* const argv[])
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    bool display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+    const char* platform = Value("QT_QPA_PLATFORM");
+    bool displayOption = false;
     // The toolkit's own options, read as it reads them: "--x" means "-x",
     // and an option counts only with its value.
     for (int i = 1; i + 1 < argc; ++i) {
@@ -38,22 +84,22 @@ bool LacksDisplay(int argc, const char* const argv[])
         if (option == "-platform") {
             platform = argv[++i];
         } else if (option == "-display") {
-            display = true;
+            displayOption = true;
             ++i;
         }
     }
-    if (display)
-        return false;
 
-    std::string_view platforms = platform ? platform : "";
-    while (!platforms.empty()) {
-        const auto end = platforms.find(';');
-        const std::string_view entry = platforms.substr(0, end);
-        if (!entry.empty() && !NeedsServer(entry))
+    // The toolkit tries the entries of a list "a;b" in order and takes the
+    // first that starts.
+    const std::string platforms = platform ? std::string(platform) : DefaultPlatforms();
+    std::string_view rest = platforms;
+    while (!rest.empty()) {
+        const auto end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        if (!entry.empty() && Reachable(entry, displayOption))
             return false;
-        platforms.remove_prefix(end == std::string_view::npos ? platforms.size() : end + 1);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
-    // Nothing named, or only X11 and Wayland.
     return true;
 #else
     Q_UNUSED(argc);
@@ -69,7 +115,8 @@ bool CheckDisplay(int argc, const char* const argv[])
     const char* program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "tandril";
     // Xvfb's own default screen has 8 bits per pixel, too few to draw on.
     std::fprintf(stderr,
-                 "%s: needs a desktop session, but neither DISPLAY nor WAYLAND_DISPLAY is set;"
+                 "%s: needs a desktop session, but finds no display server for it"
+                 " (X11 needs DISPLAY, Wayland the socket that WAYLAND_DISPLAY names);"
                  " to try it on a virtual screen: xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
                  program, program);
     return false;

@@ -5,12 +5,16 @@
 // exists.
 
 // Whether the toolkit, started with these arguments and this environment,
-// would need a display server that is not set: no DISPLAY, no
-// WAYLAND_DISPLAY, no -display option, and a platform that needs one. The
-// platform is the one that -platform or QT_QPA_PLATFORM names, else the
-// toolkit's default (X11 or Wayland); a list "a;b" is tried in order, so one
-// entry that needs no server (offscreen, vnc, eglfs...) suffices. Always false
-// on systems where the toolkit needs no display server.
+// would find no display server for any platform it tries. The platforms are
+// the ones that -platform or QT_QPA_PLATFORM name, else the toolkit's default
+// ("wayland;xcb" where WAYLAND_DISPLAY is set or XDG_SESSION_TYPE is
+// "wayland", else "xcb"); a list "a;b" is tried in order, so one entry that
+// starts suffices. Each platform is matched with its own server: X11 (xcb)
+// with DISPLAY or the -display option, Wayland with the socket its client
+// library would connect to (WAYLAND_SOCKET, or WAYLAND_DISPLAY, by default
+// "wayland-0", inside XDG_RUNTIME_DIR unless it is a path); the others
+// (offscreen, vnc, eglfs...) need none. Always false on systems where the
+// toolkit needs no display server.
 bool LacksDisplay(int argc, const char* const argv[]);
 
 // For the program's entry: false, after saying in one line on stderr that a
