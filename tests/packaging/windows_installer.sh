@@ -45,7 +45,7 @@ fi
 mkdir -p "$WINEPREFIX"
 
 # One server for all the Wine starts below, stopped when the script ends.
-"$server" -p >"$TEMP_DIR/wineserver.log" 2>&1 </dev/null
+"$server" -p300 >"$TEMP_DIR/wineserver.log" 2>&1 </dev/null
 trap '"$server" -k 2>/dev/null; rm -rf "$TEMP_DIR"' EXIT
 "$wine" wineboot -i >"$TEMP_DIR/wineboot.log" 2>&1 </dev/null \
     || { cat "$TEMP_DIR/wineboot.log"; fail "Wine could not set up $WINEPREFIX"; }

@@ -16,9 +16,11 @@ start)
     log=$WINEPREFIX/../wine-start.log
     # A server left behind by an interrupted run would keep old settings.
     "$server" -k 2>/dev/null || true
-    # Persistent until stopped. Its output goes to the log: an inherited
-    # stdout would keep ctest waiting for this test as long as the server runs.
-    "$server" -p >"$log" 2>&1 </dev/null
+    # Kept alive between the suites until stopped, and at most five minutes
+    # after the last Wine program should the stop never come. Its output goes
+    # to the log: an inherited stdout would keep ctest waiting for this test
+    # as long as the server runs.
+    "$server" -p300 >"$log" 2>&1 </dev/null
     # Creates the prefix on the first run (20-30 s), then only checks it. The
     # Windows services it starts stay up with the server.
     if ! "$wine" wineboot -i >>"$log" 2>&1 </dev/null; then
