@@ -7,7 +7,7 @@
 # away again.
 # Usage: windows_installer.sh BUILD_DIR VERSION (three parts) SOURCE_DIR WINE64 WINESERVER
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-need cpack makensis file x86_64-w64-mingw32-objdump
+need cpack makensis file strings od x86_64-w64-mingw32-objdump
 
 build=$1
 version=$2
@@ -65,6 +65,12 @@ removed() { [ ! -e "$program_dir" ] && [ ! -e "$menu_dir" ]; }
 "$wine" "$installer" /S >"$TEMP_DIR/install.log" 2>&1 </dev/null \
     || { cat "$TEMP_DIR/install.log"; fail "the silent installation failed"; }
 wait_for "Tandril.exe, its uninstaller and the Start-menu shortcut installed" installed
+# listing DIR: the names in DIR, one a line, sorted.
+listing() { (cd "$1" && ls -A | LC_ALL=C sort); }
+[ "$(listing "$program_dir")" = "$(printf '%s\n' LICENSE README.md Tandril.exe Uninstall.exe)" ] \
+    || fail "the program folder holds: $(listing "$program_dir" | tr '\n' ' ')"
+[ "$(listing "$menu_dir")" = "$(printf '%s\n' Tandril.lnk Uninstall.lnk)" ] \
+    || fail "the Start-menu folder holds: $(listing "$menu_dir" | tr '\n' ' ')"
 for f in LICENSE README.md; do
     cmp -s "$program_dir/$f" "$source_dir/$f" || fail "$f not installed, or not as it stands in the sources"
 done
@@ -93,6 +99,14 @@ for value in "DisplayName    REG_SZ    Tandril" \
              'UninstallString    REG_SZ    "C:\Program Files\Tandril\Uninstall.exe"'; do
     grep -qF "    $value" "$TEMP_DIR/key" || fail "the Apps & features entry lacks '$value': $(cat "$TEMP_DIR/key")"
 done
+
+# Installed again over itself, as an update is, it first removes the
+# installation there without asking (silent), and leaves one.
+"$wine" "$installer" /S >"$TEMP_DIR/reinstall.log" 2>&1 </dev/null \
+    || { cat "$TEMP_DIR/reinstall.log"; fail "the silent installation over an installed one failed"; }
+wait_for "Tandril installed again" installed
+[ "$(listing "$program_dir")" = "$(printf '%s\n' LICENSE README.md Tandril.exe Uninstall.exe)" ] \
+    || fail "after installing again the program folder holds: $(listing "$program_dir" | tr '\n' ' ')"
 
 # The uninstaller copies itself away and returns at once, as it does for a
 # user; the copy does the work.
