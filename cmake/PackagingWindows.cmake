@@ -30,10 +30,11 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/tandril.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/tandril.ico)
 # The Start-menu shortcut and the entry in Apps & features show the icon
 # inside Tandril.exe, named in the shortcut rather than left to Explorer.
-# (Backslashes doubled twice: CPack reads these once more from its config.)
+# (Each backslash written four times: CPack reads the value once more, from
+# CPackConfig.cmake.)
 set(CPACK_NSIS_CREATE_ICONS_EXTRA
-    "CreateShortCut '$SMPROGRAMS\\$STARTMENU_FOLDER\\Tandril.lnk' '$INSTDIR\\Tandril.exe' '' '$INSTDIR\\Tandril.exe' 0")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\$MUI_TEMP\\Tandril.lnk'")
+    "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Tandril.lnk' '$INSTDIR\\\\Tandril.exe' '' '$INSTDIR\\\\Tandril.exe' 0")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Tandril.lnk'")
 set(CPACK_NSIS_INSTALLED_ICON_NAME Tandril.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
