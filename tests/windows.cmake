@@ -34,7 +34,9 @@ if(CMAKE_CROSSCOMPILING)
     # One Wine prefix in the build tree for the suites, and one wineserver
     # kept alive across the run: a new prefix takes 20-30 s to set up and
     # every Wine start without a running server 1-3 s. The fixture sets the
-    # prefix up (once per build tree) and starts the server; the cleanup stops it.
+    # prefix up (once per build tree) and starts the server; the cleanup stops
+    # it. Any test of a console program under Wine can share them: FIXTURES_REQUIRED
+    # wine and ENVIRONMENT_MODIFICATION TANDRIL_WINE_ENV, as the suites below.
     set(TANDRIL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
     # Quiet, no offers to download Mono or Gecko, and no window on whatever
     # display the tests were started from: the suites are console programs.
