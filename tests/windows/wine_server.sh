@@ -14,8 +14,10 @@ case $action in
 start)
     mkdir -p "$WINEPREFIX"
     log=$WINEPREFIX/../wine-start.log
-    # A server left behind by an interrupted run would keep old settings.
+    # A server left behind by an interrupted run would keep old settings,
+    # and a second one cannot start beside it: it goes, and is waited for.
     "$server" -k 2>/dev/null || true
+    "$server" -w
     # Kept alive between the suites until stopped, and at most five minutes
     # after the last Wine program should the stop never come. Its output goes
     # to the log: an inherited stdout would keep ctest waiting for this test
