@@ -8,10 +8,12 @@ objdump=x86_64-w64-mingw32-objdump
 need "$objdump"
 
 # Lower case. api-ms-win-* are the loader's API sets, resolved inside the system.
-system_dlls=" advapi32.dll avrt.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll dwmapi.dll gdi32.dll
- gdiplus.dll imm32.dll kernel32.dll msimg32.dll msvcrt.dll ntdll.dll ole32.dll oleaut32.dll powrprof.dll
- secur32.dll setupapi.dll shcore.dll shell32.dll shlwapi.dll ucrtbase.dll user32.dll userenv.dll
- uxtheme.dll version.dll winmm.dll ws2_32.dll "
+declare -A system_dll
+for dll in advapi32 avrt bcrypt comctl32 comdlg32 crypt32 dwmapi gdi32 gdiplus imm32 kernel32 msimg32 \
+           msvcrt ntdll ole32 oleaut32 powrprof secur32 setupapi shcore shell32 shlwapi ucrtbase user32 \
+           userenv uxtheme version winmm ws2_32; do
+    system_dll[$dll.dll]=1
+done
 
 for exe in "$@"; do
     [ -f "$exe" ] || fail "no $exe"
@@ -21,7 +23,7 @@ for exe in "$@"; do
     while read -r dll; do
         lower=${dll,,}
         [[ $lower == api-ms-win-* ]] && continue
-        [[ $system_dlls == *" $lower "* ]] || fail "$(basename "$exe") imports $dll, which Windows does not provide"
+        [ -n "${system_dll[$lower]:-}" ] || fail "$(basename "$exe") imports $dll, which Windows does not provide"
     done <<<"$dlls"
     echo "$(basename "$exe"), $(stat -c %s "$exe") bytes, imports: $(tr '\n' ' ' <<<"$dlls")"
 done

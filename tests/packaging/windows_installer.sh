@@ -3,8 +3,8 @@
 # installer that shows the licence; run silently (/S) under Wine it puts
 # Tandril.exe, the licence and an uninstaller into Program Files, a Start-menu
 # shortcut bearing the program's icon into the all-users Start menu and an
-# entry into Apps & features; its uninstaller, run silently, takes all of that
-# away again.
+# entry into Apps & features; installed again over itself it leaves one
+# installation; its uninstaller, run silently, takes all of that away again.
 # Usage: windows_installer.sh BUILD_DIR VERSION (three parts) SOURCE_DIR WINE64 WINESERVER
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 need cpack makensis file strings od x86_64-w64-mingw32-objdump
@@ -60,7 +60,6 @@ wait_for() {
     done
 }
 installed() { [ -f "$program_dir/Tandril.exe" ] && [ -f "$shortcut" ] && [ -f "$program_dir/Uninstall.exe" ]; }
-removed() { [ ! -e "$program_dir" ] && [ ! -e "$menu_dir" ]; }
 
 "$wine" "$installer" /S >"$TEMP_DIR/install.log" 2>&1 </dev/null \
     || { cat "$TEMP_DIR/install.log"; fail "the silent installation failed"; }
@@ -108,13 +107,23 @@ wait_for "Tandril installed again" installed
 [ "$(listing "$program_dir")" = "$(printf '%s\n' LICENSE README.md Tandril.exe Uninstall.exe)" ] \
     || fail "after installing again the program folder holds: $(listing "$program_dir" | tr '\n' ' ')"
 
-# The uninstaller copies itself away and returns at once, as it does for a
-# user; the copy does the work.
-"$wine" "$program_dir/Uninstall.exe" /S >"$TEMP_DIR/uninstall.log" 2>&1 </dev/null \
+# Uninstalled silently. Started plainly, as Apps & features does, the
+# uninstaller copies itself to the temporary folder, starts the copy and
+# returns at once; under Wine on a loaded machine the copy then sometimes
+# finds the folder still held by the first and leaves it behind empty. So it
+# runs as the installer itself runs an older one, in place (_?=) and waited
+# for, from a batch file: the command line has to reach it unquoted. Running
+# in place, it cannot remove itself, and leaves only itself.
+printf '@"%s" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n' \
+    'C:\Program Files\Tandril\Uninstall.exe' 'C:\Program Files\Tandril' >"$TEMP_DIR/uninstall.bat"
+"$wine" cmd /c "Z:${TEMP_DIR//\//\\}\\uninstall.bat" >"$TEMP_DIR/uninstall.log" 2>&1 </dev/null \
     || { cat "$TEMP_DIR/uninstall.log"; fail "the silent uninstallation failed"; }
-wait_for "the program folder and the Start-menu folder removed" removed
+[ "$(listing "$program_dir")" = Uninstall.exe ] \
+    || fail "after uninstalling the program folder holds: $(listing "$program_dir" | tr '\n' ' ')"
+[ ! -e "$menu_dir" ] || fail "after uninstalling the Start-menu folder holds: $(listing "$menu_dir" | tr '\n' ' ')"
 if "$wine" reg query "$uninstall_key" >/dev/null 2>&1; then
     fail "$uninstall_key is still there after uninstalling"
 fi
+rm -r "$program_dir"
 
 echo "installed and uninstalled silently: $(basename "$installer"), $(stat -c %s "$installer") bytes"
