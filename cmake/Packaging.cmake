@@ -1,5 +1,6 @@
-# Installation and the Debian package. Included from the top level after all
-# targets exist.
+# Installation and the packages: the Debian package here, the Windows
+# installer and zip in PackagingWindows.cmake. Included from the top level
+# after all targets exist, when the program is built.
 
 include(GNUInstallDirs)
 
@@ -24,7 +25,11 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://corvane.example.com")
 set(CPACK_PACKAGE_CONTACT "Corvane Development Team <dev@corvane.example.com>")
 set(CPACK_STRIP_FILES ON)
 
-if(TARGET tandril)
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+elseif(NOT TARGET tandril)
+    message(FATAL_ERROR "The program target 'tandril' is missing, so nothing could be installed or packaged.")
+else()
     install(TARGETS tandril RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     if(UNIX AND NOT APPLE)
         # Linked and stripped like Debian's own packages: every symbol bound
@@ -101,7 +106,7 @@ if(UNIX AND NOT APPLE)
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
             ", libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libstdc++6, libc6")
     endif()
-else()
+elseif(NOT WIN32)  # Windows picks its own in PackagingWindows.cmake.
     set(CPACK_GENERATOR ZIP)
 endif()
 

@@ -48,12 +48,18 @@ make_temp() {
     trap 'rm -rf "$TEMP_DIR"' EXIT
 }
 
-# build_deb BUILD_DIR: makes the Debian package from a build tree with cpack,
-# in TEMP_DIR (see make_temp), and sets DEB to its path.
+# build_package BUILD_DIR GENERATOR EXTENSION: makes one package with cpack
+# from a build tree, in TEMP_DIR (see make_temp), and sets PACKAGE to its path.
+build_package() {
+    cpack --config "$1/CPackConfig.cmake" -G "$2" -B "$TEMP_DIR" >"$TEMP_DIR/cpack.log" 2>&1 \
+        || { cat "$TEMP_DIR/cpack.log"; fail "cpack -G $2 failed"; }
+    local found=("$TEMP_DIR"/*."$3")
+    [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || fail "expected one .$3, got: ${found[*]}"
+    PACKAGE=${found[0]}
+}
+
+# build_deb BUILD_DIR: the Debian package, as build_package; sets DEB.
 build_deb() {
-    cpack --config "$1/CPackConfig.cmake" -G DEB -B "$TEMP_DIR" >"$TEMP_DIR/cpack.log" 2>&1 \
-        || { cat "$TEMP_DIR/cpack.log"; fail "cpack failed"; }
-    local debs=("$TEMP_DIR"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
-    DEB=${debs[0]}
+    build_package "$1" DEB deb
+    DEB=$PACKAGE
 }
