@@ -23,7 +23,10 @@ void CentreOnOwnersMonitor(HWND box)
     RECT frame{};
     GetWindowRect(box, &frame);
     const POINT at = CentredIn(monitor.rcWork, frame.right - frame.left, frame.bottom - frame.top);
-    SetWindowPos(box, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The size is given again though it stays: no cost on Windows, and Wine
+    // otherwise at times leaves the box's X window at the size it was made with.
+    SetWindowPos(box, nullptr, at.x, at.y, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK PlaceBox(int code, WPARAM wParam, LPARAM lParam)
