@@ -8,7 +8,8 @@
 # Usage: wine_frame.sh BENCH_EXE FIRST_FRAME_TOOL OUT_DIR [WINEPREFIX]
 # FIRST_FRAME_TOOL is tests/draw/first_frame.cpp built for Linux. The prefix
 # defaults to OUT_DIR/wineprefix. Leaves OUT_DIR/frame_windows.ppm,
-# OUT_DIR/frame_linux.ppm and, when they differ, OUT_DIR/frame_difference.png.
+# OUT_DIR/frame_linux.ppm and, when they differ, OUT_DIR/frame_difference.png
+# (or OUT_DIR/frame_screen.png when the screen shows something else).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/xsession.sh"
@@ -24,7 +25,7 @@ wine_need
 mkdir -p "$out"
 windows_frame=$out/frame_windows.ppm
 linux_frame=$out/frame_linux.ppm
-rm -f "$windows_frame" "$linux_frame" "$out/frame_difference.png"
+rm -f "$windows_frame" "$linux_frame" "$out/frame_difference.png" "$out/frame_screen.png"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -49,6 +50,9 @@ main_up() {
 }
 wait_until 60 "the main window" main_up || fail "no main window"
 focus_window "$main" || fail "the main window does not take the focus"
+read -r x y w h < <(geometry "$main")
+# Before Start the window shows its background, which the picture then covers.
+shot "$XS_DIR/idle.ppm"
 xdotool key Return
 stopped() { grep -q '^stopped 1' "$XS_DIR/app.log"; }
 wait_until 20 "the first tick" stopped || fail "the animation did not stop after its first tick"
@@ -68,14 +72,19 @@ fi
 echo "the first frame on ${width}x$height is the same on Windows and Linux, byte for byte"
 
 # The window shows the picture unchanged: one picture pixel to one screen
-# pixel, at the top-left corner of the client area, below the menu bar.
-read -r x y w h < <(geometry "$main")
-top=$((y + h - height))
+# pixel, at the top-left corner of the client area, below the menu bar (the
+# first row that no longer shows the background). How far below the X
+# window's top that is depends on how Wine lays the menu bar and frame out.
+top=
 shown() {
     shot "$XS_DIR/screen.ppm"
-    [ "$(compare -metric AE "$XS_DIR/screen.ppm[${width}x$height+$x+$top]" "$windows_frame" null: 2>&1)" = 0 ]
+    top=$(first_changed_row "$XS_DIR/idle.ppm" "$XS_DIR/screen.ppm" "${w}x$h+$x+$y")
+    [ -n "$top" ] \
+        && [ "$(compare -metric AE "$XS_DIR/screen.ppm[${width}x$height+$x+$top]" "$windows_frame" null: 2>&1)" = 0 ]
 }
-wait_until 10 "the picture on the screen" shown \
-    || fail "the screen at ${width}x$height+$x+$top does not show the picture as drawn"
+if ! wait_until 10 "the picture on the screen" shown; then
+    convert "$XS_DIR/screen.ppm" "$out/frame_screen.png"
+    fail "the screen at ${width}x$height+$x+$top does not show the picture as drawn: $out/frame_screen.png"
+fi
 echo "the screen shows it pixel for pixel"
 echo "same frame passed"
