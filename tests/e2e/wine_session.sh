@@ -308,5 +308,23 @@ status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
+# ---------------------------------------------------------------------------
+step "Alt+F4 on the splash only hides it: the main window still comes up"
+xsession_end "$app"
+wine_run "$program" >"$XS_DIR/app.log" 2>&1 &
+app=$!
+xsession_track "$app"
+main=
+wait_until 60 "the splash" splash_up || fail "no window \"Form3\" was mapped"
+kill -CONT "$app"
+xdotool key --window "$splash" alt+F4
+splash_gone() { app_alive; ! is_viewable "$splash"; }
+wait_until 10 "the splash to hide" splash_gone || fail "Alt+F4 does not hide the splash"
+main_after_close() { app_alive; main=$(window_named Tandril "$app"); }
+wait_until 30 "the main window" main_after_close || fail "no main window after the splash was closed"
+activate "$main"
+xdotool key alt+F4
+wait_until 20 "the program to end" app_ended || fail "the program still runs after Alt+F4 on its main window"
+
 echo "screenshots: $out/wine_splash.png $out/wine_refused.png $out/wine_running.png $out/wine_about.png"
 echo "wine session passed"
