@@ -11,9 +11,10 @@
 // queue, so it runs inside any message loop there, a message box's included.
 //
 // Why not SetTimer: Windows rounds its timers up to the system clock's
-// 15.6 ms steps, so a 10 ms SetTimer gives some 64 ticks a second, and even
-// with the clock raised to 1 ms (timeBeginPeriod) each period is counted
-// from the late tick before it, so the rate falls short of 100.
+// 15.6 ms steps, so a 10 ms SetTimer gives some 64 ticks a second; with the
+// clock raised to 1 ms (timeBeginPeriod) each period still starts when the
+// last one fired, so every late millisecond adds up and the rate stays
+// below 100, and Windows 11 may leave the clock coarse for a hidden window.
 // Instead a periodic waitable timer keeps the beat: the kernel counts every
 // period from the previous due time, not from when the tick ran. On Windows
 // 10 (1803) and 11 it is a high-resolution timer, exact to well under a
