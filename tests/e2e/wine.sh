@@ -4,6 +4,8 @@
 #   wine_need                  ends the script as skipped (77) without wine64
 #   wine_prefix DIR            uses (and first makes) the prefix DIR, quietly;
 #                              after xsession_start
+#   wine_dpi DPI               the pixel density the prefix's programs see
+#                              (96 is 100 %, 144 is 150 %, 192 is 200 %)
 #   wine_run PROGRAM ARGS...   runs a Windows program; use with & and $!
 #
 # The Windows process is the loader's own process, so its id is the one the
@@ -41,6 +43,11 @@ wine_prefix() {
             return 1
         fi
     fi
+}
+
+wine_dpi() {
+    "$WINE_LOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >"$XS_DIR/reg.log" 2>&1 || { cat "$XS_DIR/reg.log" >&2; return 1; }
 }
 
 wine_run() {

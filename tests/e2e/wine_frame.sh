@@ -5,9 +5,11 @@
 # then draws the same scene on an area of the same size. The two must match
 # byte for byte, and the screen must show the Windows picture as it is.
 #
-# Usage: wine_frame.sh BENCH_EXE FIRST_FRAME_TOOL OUT_DIR [WINEPREFIX]
+# Usage: wine_frame.sh BENCH_EXE FIRST_FRAME_TOOL OUT_DIR [WINEPREFIX] [DPI]
 # FIRST_FRAME_TOOL is tests/draw/first_frame.cpp built for Linux. The prefix
-# defaults to OUT_DIR/wineprefix. Leaves OUT_DIR/frame_windows.ppm,
+# defaults to OUT_DIR/wineprefix. DPI (default 96) is the pixel density the
+# program sees: at 144 (150 %) and 192 (200 %) the program, aware of each
+# monitor's density, must still show one picture pixel per screen pixel. Leaves OUT_DIR/frame_windows.ppm,
 # OUT_DIR/frame_linux.ppm and, when they differ, OUT_DIR/frame_difference.png
 # (or OUT_DIR/frame_screen.png when the screen shows something else).
 set -euo pipefail
@@ -20,6 +22,7 @@ program=$1
 tool=$2
 out=$(realpath -m "$3")
 prefix=$(realpath -m "${4:-$out/wineprefix}")
+dpi=${5:-96}
 need_tools
 wine_need
 mkdir -p "$out"
@@ -38,6 +41,7 @@ fail() {
 
 xsession_start 1920x1080x24
 wine_prefix "$prefix" || fail "cannot make the Wine prefix $prefix"
+wine_dpi "$dpi" || fail "cannot set the density to $dpi dpi"
 
 # Wine shows the root of the Linux file system as drive Z:.
 wine_path="Z:${windows_frame//\//\\}"
@@ -69,7 +73,7 @@ if ! cmp -s "$windows_frame" "$linux_frame"; then
     differing=$(compare -metric AE "$windows_frame" "$linux_frame" "$out/frame_difference.png" 2>&1 || true)
     fail "the frames of ${width}x$height differ in $differing pixels: $out/frame_difference.png"
 fi
-echo "the first frame on ${width}x$height is the same on Windows and Linux, byte for byte"
+echo "the first frame on ${width}x$height at $dpi dpi is the same on Windows and Linux, byte for byte"
 
 # The window shows the picture unchanged: one picture pixel to one screen
 # pixel, at the top-left corner of the client area, below the menu bar (the

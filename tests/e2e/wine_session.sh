@@ -45,6 +45,8 @@ keep() { convert "$XS_DIR/$1" "$out/$2"; }
 xsession_start 1920x1080x24
 session_up=1
 wine_prefix "$prefix" || fail "cannot make the Wine prefix $prefix"
+# The sizes below are those of 100 %.
+wine_dpi 96 || fail "cannot set the density to 96 dpi"
 read -r wa_x wa_y wa_w wa_h < <(work_area)
 
 launched=$(now_ms)
