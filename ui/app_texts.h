@@ -24,7 +24,10 @@ String DefaultTitle(const String& executablePath, Lower lower)
     String name = slash == String::npos ? executablePath : executablePath.substr(slash + 1);
     if (const auto dot = name.find(Char('.')); dot != String::npos)
         name.resize(dot);
-    if (name.size() > 1)
-        name = name.substr(0, 1) + lower(name.substr(1));
+    if (name.size() > 1) {
+        const String rest = lower(name.substr(1));
+        name.resize(1);
+        name += rest;
+    }
     return name;
 }

@@ -195,3 +195,30 @@ first_changed_row() {
                 if (tok[4 + y] > tok[3] / 2) { print oy + y; exit }
         }'
 }
+
+# text_lines FILE GEOM: the rows of GEOM that hold dark pixels (text), grouped
+# into lines where fewer than GAP (default 3) blank rows lie between them. One
+# line per line of text, "Y0 Y1" in screen pixels, top to bottom.
+text_lines() {
+    local y0=${2#*+}
+    y0=${y0#*+}
+    convert "$1[$2]" -colorspace gray -depth 8 -compress none pgm:- | awk -v oy="$y0" -v gap="${3:-3}" '
+        { for (i = 1; i <= NF; i++) tok[n++] = $i }
+        END {
+            w = tok[1]; h = tok[2]; max = tok[3]
+            start = -1
+            for (y = 0; y <= h; y++) {
+                dark = 0
+                if (y < h)
+                    for (x = 0; x < w && !dark; x++)
+                        if (tok[4 + y * w + x] < max / 2) dark = 1
+                if (dark) {
+                    if (start < 0) start = y
+                    last = y
+                } else if (start >= 0 && (y == h || y - last > gap)) {
+                    print oy + start, oy + last
+                    start = -1
+                }
+            }
+        }'
+}

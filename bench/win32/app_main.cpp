@@ -1,0 +1,183 @@
+// Tandril as shipped, plus what the benchmarks and the real-window tests
+// need to measure it. A console program, so that its output reaches the
+// terminal or pipe it was started from:
+//  - a tick counter: every 250 ms "ticks <count> <milliseconds since start>
+//    <median microseconds of a tick's own work in those 250 ms>" goes to
+//    stdout (the work is stepping and drawing);
+//  - a fixed scene: every Start that takes effect is replaced, before its
+//    first tick, by the scene one fixed seed gives on the same area, so the
+//    drawing work is the same from run to run, and "area <width> <height>"
+//    goes to stdout, so that the same frame can be drawn elsewhere;
+//  - --ticks N: the animation stops after N ticks, and "stopped <N>" goes to
+//    stdout;
+//  - --picture FILE: when the animation stops, the picture goes to FILE as a
+//    binary PPM (P6, 8 bits a channel) before "stopped" is printed.
+#include "Tandril2.h"
+#include "disc.h"
+#include "image.h"
+#include "random.h"
+#include "scene.h"
+#include "startup.h"
+#include "timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t FixedSeed = 2017;
+constexpr unsigned ReportInterval = 250; // ms
+constexpr unsigned HookInterval = 1;     // ms: once the loop runs and the windows exist
+constexpr std::size_t KeptDurations = 1000;
+
+using Clock = std::chrono::steady_clock;
+
+// Compared byte for byte, so that a NaN in the table still equals itself.
+static_assert(sizeof(DiscTable) == DiscCount * 10 * sizeof(double), "the disc table is plain doubles");
+bool SameScene(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct BenchOptions {
+    long stopAfter = 0; // ticks; 0 runs on
+    std::wstring picture;
+};
+
+BenchOptions TakeOptions(int argc, wchar_t* argv[])
+{
+    BenchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--ticks") == 0 && i + 1 < argc)
+            options.stopAfter = std::wcstol(argv[++i], nullptr, 10);
+        else if (std::wcscmp(argv[i], L"--picture") == 0 && i + 1 < argc)
+            options.picture = argv[++i];
+        else
+            std::fprintf(stderr, "unknown argument: %ls\n", argv[i]);
+    }
+    return options;
+}
+
+bool WritePpm(const std::wstring& path, const TPictureView& picture)
+{
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.Width, picture.Height);
+    std::vector<unsigned char> row(std::size_t(picture.Width) * 3);
+    bool written = true;
+    for (int y = 0; y < picture.Height && written; ++y) {
+        const std::uint32_t* pixel = picture.Pixels + std::size_t(y) * std::size_t(picture.Width);
+        for (int x = 0; x < picture.Width; ++x) {
+            row[3 * x] = (pixel[x] >> 16) & 255;
+            row[3 * x + 1] = (pixel[x] >> 8) & 255;
+            row[3 * x + 2] = pixel[x] & 255;
+        }
+        written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+// Between two ticks only a Start changes the disc table (a refused one leaves
+// it alone), whichever way it came (menu, Enter, a repeat). So before a tick
+// runs, a table that is no longer what the last tick left tells of a Start.
+// The seed then restarts the random source, which the ticks' colour draws
+// use too, so the whole run repeats.
+class Bench {
+public:
+    explicit Bench(BenchOptions options) : options_(std::move(options)) { durations_.reserve(KeptDurations); }
+
+    // Wraps the program's own tick handler.
+    void Attach()
+    {
+        programTick_ = Form1->tme.OnTimer;
+        Form1->tme.OnTimer = [this] { Tick(); };
+    }
+
+    void Report()
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
+        std::printf("ticks %ld %lld %.1f\n", ticks_, static_cast<long long>(elapsed.count()), TakeMedian());
+        std::fflush(stdout);
+    }
+
+private:
+    void Tick()
+    {
+        const Clock::time_point begun = Clock::now();
+        if (!SameScene(Discs, lastTicked_) && !PlaceFixedScene())
+            return;
+        programTick_();
+        lastTicked_ = Discs;
+        if (durations_.size() < durations_.capacity())
+            durations_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begun).count());
+        if (++ticks_ == options_.stopAfter)
+            Stop();
+    }
+
+    bool PlaceFixedScene()
+    {
+        // The area the Start sized, which the ticks step the scene in.
+        const int width = Form1->img->Width();
+        const int height = Form1->img->Height();
+        RandSeed(FixedSeed);
+        if (!PlaceScene(width, height)) {
+            std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n", width, height);
+            Form1->tme.SetEnabled(false);
+            PostQuitMessage(EXIT_FAILURE);
+            return false;
+        }
+        std::printf("area %d %d\n", width, height);
+        std::fflush(stdout);
+        return true;
+    }
+
+    void Stop()
+    {
+        Form1->tme.SetEnabled(false);
+        if (!options_.picture.empty() && !WritePpm(options_.picture, Form1->img->Picture()))
+            std::fprintf(stderr, "cannot write the picture to %ls\n", options_.picture.c_str());
+        std::printf("stopped %ld\n", ticks_);
+        std::fflush(stdout);
+    }
+
+    double TakeMedian()
+    {
+        if (durations_.empty())
+            return 0;
+        const auto middle = durations_.begin() + std::ptrdiff_t(durations_.size() / 2);
+        std::nth_element(durations_.begin(), middle, durations_.end());
+        const double median = *middle;
+        durations_.clear();
+        return median;
+    }
+
+    BenchOptions options_;
+    std::function<void()> programTick_;
+    long ticks_ = 0;
+    Clock::time_point started_ = Clock::now();
+    std::vector<double> durations_; // reserved once: none allocated per tick
+    DiscTable lastTicked_{};        // all zero, as the table is before any Start
+};
+
+} // namespace
+
+int wmain(int argc, wchar_t* argv[])
+{
+    Bench bench(TakeOptions(argc, argv));
+    TTimer report(ReportInterval, false, [&] { bench.Report(); });
+    // Runs once the loop has started, when the windows exist and before any
+    // Start can come.
+    TTimer hook(HookInterval, true);
+    hook.OnTimer = [&] {
+        hook.SetEnabled(false);
+        bench.Attach();
+        report.SetEnabled(true);
+    };
+    return RunTandril();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+// The picture's pixels as they stand: 32 bits each (0x00RRGGBB), rows from
+// the top, Width pixels to a row. Valid until the picture's owner goes.
+struct TPictureView {
+    const std::uint32_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
+// A drawing area: a child window holding one persistent picture, a 32-bit
+// top-down DIB section in a memory DC. The picture is made on the first
+// request for its canvas, white and as large as the control is then, and is
+// never cleared, resized or replaced afterwards. It is shown at the top-left
+// corner, one picture pixel to one device pixel; the rest of the control
+// shows the window's background (the button face). Every ellipse invalidates
+// exactly its rectangle and the ordinary WM_PAINT copies what is invalid.
+class TImage {
+public:
+    TImage(HWND parent, int left, int top, int width, int height);
+    ~TImage();
+    TImage(const TImage&) = delete;
+    TImage& operator=(const TImage&) = delete;
+
+    HWND Handle() const { return handle_; }
+
+    // The canvas on the picture; the first call makes the picture.
+    TCanvas& Canvas();
+    bool HasPicture() const { return canvas_ != nullptr; }
+    // The picture's pixels (empty before there is one), with GDI's pending
+    // work flushed.
+    TPictureView Picture() const;
+
+    // The control's size in device pixels (the program is per-monitor DPI
+    // aware, so window pixels are device pixels).
+    int Width() const;
+    int Height() const;
+    void SetBounds(int left, int top, int width, int height);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void WmPaint();
+
+    HWND handle_ = nullptr;
+    HDC memoryDc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    std::unique_ptr<TCanvas> canvas_;
+};

@@ -1,0 +1,130 @@
+#include "image.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t RgbMask = 0xFFFFFF;
+
+// A shown top-level window with a drawing area of the given size at its
+// top-left corner, its pending repaints done.
+class Win32ImageTest : public testing::Test {
+protected:
+    void Make(int width, int height)
+    {
+        parent_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"Win32ImageTest", WS_POPUP, 0, 0, 400, 300,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent_, nullptr);
+        ShowWindow(parent_, SW_SHOWNOACTIVATE);
+        img_ = std::make_unique<TImage>(parent_, 0, 0, width, height);
+        UpdateWindow(parent_);
+        ValidateRect(img_->Handle(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        img_.reset();
+        if (parent_)
+            DestroyWindow(parent_);
+    }
+
+    std::uint32_t Pixel(int x, int y) const
+    {
+        const TPictureView picture = img_->Picture();
+        return picture.Pixels[y * picture.Width + x] & RgbMask;
+    }
+
+    HWND parent_ = nullptr;
+    std::unique_ptr<TImage> img_;
+};
+
+} // namespace
+
+TEST_F(Win32ImageTest, PictureIsMadeWhiteAtTheFirstCanvasAsLargeAsTheControlAndKeepsItsSize)
+{
+    Make(120, 80);
+    EXPECT_FALSE(img_->HasPicture());
+    EXPECT_EQ(img_->Picture().Pixels, nullptr);
+    EXPECT_EQ(img_->Width(), 120);
+    EXPECT_EQ(img_->Height(), 80);
+
+    img_->Canvas();
+    ASSERT_TRUE(img_->HasPicture());
+    TPictureView picture = img_->Picture();
+    ASSERT_EQ(picture.Width, 120);
+    ASSERT_EQ(picture.Height, 80);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            ASSERT_EQ(Pixel(x, y), White) << "at " << x << ", " << y;
+
+    // The control grows; the picture, once made, does not.
+    img_->SetBounds(0, 0, 200, 100);
+    EXPECT_EQ(img_->Width(), 200);
+    TCanvas& again = img_->Canvas();
+    EXPECT_EQ(&again, &img_->Canvas());
+    picture = img_->Picture();
+    EXPECT_EQ(picture.Width, 120);
+    EXPECT_EQ(picture.Height, 80);
+}
+
+// Every ellipse is GDI's, filled with the brush and outlined in black within
+// its rectangle, right and bottom edges excluded, and it invalidates exactly
+// that rectangle.
+TEST_F(Win32ImageTest, EllipseDrawsInItsRectangleAndInvalidatesExactlyIt)
+{
+    struct Case {
+        RECT given;    // X1, Y1, X2, Y2 as passed
+        RECT expected; // the rectangle in order
+    };
+    const Case cases[] = {
+        {{10, 5, 30, 25}, {10, 5, 30, 25}},
+        {{70, 40, 40, 10}, {40, 10, 70, 40}}, // corners swapped
+        {{90, 50, 130, 100}, {90, 50, 130, 100}}, // partly beyond the picture
+    };
+    Make(120, 80);
+    TCanvas& canvas = img_->Canvas();
+    for (const Case& c : cases) {
+        ValidateRect(img_->Handle(), nullptr);
+        canvas.Brush.Color = RGBColor(1, 2, 3);
+        canvas.Ellipse(c.given.left, c.given.top, c.given.right, c.given.bottom);
+        RECT invalid{};
+        ASSERT_TRUE(GetUpdateRect(img_->Handle(), &invalid, FALSE));
+        RECT within{};
+        RECT client{};
+        GetClientRect(img_->Handle(), &client);
+        IntersectRect(&within, &c.expected, &client);
+        EXPECT_TRUE(EqualRect(&invalid, &within))
+            << "invalid " << invalid.left << "," << invalid.top << "," << invalid.right << "," << invalid.bottom;
+    }
+    // The first ellipse: its middle row is outlined at its first and last
+    // column, filled between, untouched beyond.
+    EXPECT_EQ(Pixel(10, 15), Black);
+    EXPECT_EQ(Pixel(20, 15), 0x010203u);
+    EXPECT_EQ(Pixel(29, 15), Black);
+    EXPECT_EQ(Pixel(30, 15), White);
+    EXPECT_EQ(Pixel(9, 15), White);
+}
+
+// WM_PAINT shows the picture at the top-left corner and the button face
+// beyond it.
+TEST_F(Win32ImageTest, RepaintShowsThePictureAndTheBackgroundBeyond)
+{
+    Make(120, 80);
+    TCanvas& canvas = img_->Canvas();
+    canvas.Brush.Color = RGBColor(255, 0, 0);
+    canvas.Ellipse(0, 0, 40, 40);
+    img_->SetBounds(0, 0, 160, 100);
+    RedrawWindow(img_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const HDC dc = GetDC(img_->Handle());
+    EXPECT_EQ(GetPixel(dc, 20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 100, 60), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 140, 20), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 20, 90), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(img_->Handle(), dc);
+}

@@ -1,0 +1,103 @@
+#include "CORVANE.h"
+
+#include "Tandril2.h"
+#include "fail.h"
+#include "resource_ids.h"
+#include "show_message.h"
+#include "window_class.h"
+
+TForm3* Form3 = nullptr;
+
+namespace {
+constexpr wchar_t Form3Class[] = L"TForm3";
+constexpr wchar_t PictureClass[] = L"STATIC";
+}
+
+TForm3::TForm3()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNHIGHLIGHT + 1);
+    windowClass.lpszClassName = Form3Class;
+    RegisterOnce(windowClass);
+    // The bitmap as stored, one picture pixel to one screen pixel.
+    splash_ = static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(TANDRIL_SPLASH), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!splash_)
+        FailWith(L"Loading the splash picture");
+    if (!CreateWindowExW(ExStyle, Form3Class, Caption, Style, 0, 0, ClientWidth, ClientHeight, nullptr, nullptr,
+                         instance, this))
+        FailWith(L"Creating the splash window");
+}
+
+TForm3::~TForm3()
+{
+    if (Handle) {
+        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        DestroyWindow(Handle);
+    }
+    DeleteObject(splash_);
+}
+
+void TForm3::Show()
+{
+    if (!placed_) {
+        placed_ = true;
+        RECT workArea{};
+        if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) {
+            const POINT at = CentredIn(workArea, ClientWidth, ClientHeight);
+            SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    ShowWindow(Handle, SW_SHOW);
+}
+
+void TForm3::Hide() { ShowWindow(Handle, SW_HIDE); }
+
+void TForm3::timerTimer()
+{
+    Hide();
+    timer.SetEnabled(false);
+    if (Form1)
+        Form1->Show();
+}
+
+void TForm3::WmCreate(HWND window)
+{
+    Handle = window;
+    Image1 = CreateWindowExW(0, PictureClass, nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, 0, 0,
+                             ClientWidth, ClientHeight, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!Image1)
+        FailWith(L"Creating the splash picture's control");
+    SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(splash_));
+}
+
+void TForm3::WmClose()
+{
+    // Alt+F4 only hides the splash; its timer still brings up the main window.
+    Hide();
+}
+
+LRESULT CALLBACK TForm3::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TForm3* self = OwnerOf<TForm3>(window, message, lParam);
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE:
+        self->WmCreate(window);
+        return 0;
+    case WM_CLOSE:
+        self->WmClose();
+        return 0;
+    case WM_NCDESTROY:
+        self->Handle = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "timer.h"
+
+#include <windows.h>
+
+// The borderless splash with the maker's logo. Its one-shot timer, counted
+// from creation, hides it and brings up the main window.
+class TForm3 {
+public:
+    static constexpr wchar_t Caption[] = L"Form3";
+    static constexpr int ClientWidth = 600;
+    static constexpr int ClientHeight = 600;
+    static constexpr unsigned SplashInterval = 1000; // ms
+    // No frame; a tool window has no taskbar button.
+    static constexpr DWORD Style = WS_POPUP;
+    static constexpr DWORD ExStyle = WS_EX_TOOLWINDOW;
+
+    // Made hidden; its timer begins to count now.
+    TForm3();
+    ~TForm3();
+    TForm3(const TForm3&) = delete;
+    TForm3& operator=(const TForm3&) = delete;
+
+    HWND Handle = nullptr;
+    HWND Image1 = nullptr; // a picture control showing the splash bitmap
+    TTimer timer{SplashInterval, true, [this] { timerTimer(); }};
+
+    // At the first showing the window is centred in the primary monitor's
+    // work area.
+    void Show();
+    void Hide();
+
+    void timerTimer();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void WmCreate(HWND window);
+    void WmClose();
+
+    HBITMAP splash_ = nullptr;
+    bool placed_ = false;
+};
+
+extern TForm3* Form3;

@@ -1,0 +1,163 @@
+#include "Tandril2.h"
+
+#include "CORVANE.h"
+#include "app_texts.h"
+#include "dpi.h"
+#include "draw_scene.h"
+#include "fail.h"
+#include "scene.h"
+#include "show_message.h"
+#include "wide_text.h"
+#include "window_class.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+constexpr wchar_t Form1Class[] = L"TForm1";
+}
+
+TForm1::TForm1()
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TANDRIL_ICON));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The client area in the system's button-face colour.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = Form1Class;
+    RegisterOnce(windowClass);
+
+    MainMenu1 = LoadMenuW(instance, MAKEINTRESOURCEW(TANDRIL_MAIN_MENU));
+    if (!MainMenu1)
+        FailWith(L"Loading the main window's menu");
+    // The system places the window; its size is set below for its monitor.
+    if (!CreateWindowExW(ExStyle, Form1Class, Caption, Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, nullptr, MainMenu1, instance, this))
+        FailWith(L"Creating the main window");
+    SizeWhenRestored();
+}
+
+TForm1::~TForm1()
+{
+    if (Handle) {
+        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
+        DestroyWindow(Handle);
+    }
+}
+
+void TForm1::SizeWhenRestored()
+{
+    const UINT dpi = WindowDpi(Handle);
+    const SIZE size = WindowSizeFor(Scaled(DesignedClientWidth, dpi), Scaled(DesignedClientHeight, dpi), Style,
+                                    ExStyle, true, dpi);
+    SetWindowPos(Handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::Show() { ShowWindow(Handle, SW_SHOWMAXIMIZED); }
+
+void TForm1::btnClick()
+{
+    // The drawing area takes the whole client area. The scene is started for
+    // that size before the area takes it: a Start the area cannot hold is
+    // refused and leaves everything as it was, on screen too, and the area
+    // keeps its size, since the running scene's edges follow it.
+    RECT client{};
+    GetClientRect(Handle, &client);
+    if (!StartScene(client.right, client.bottom)) {
+        ShowMessage(Handle, Utf16(TooSmallText()), MB_ICONWARNING);
+        return;
+    }
+    img->SetBounds(0, 0, client.right, client.bottom);
+    tme.SetEnabled(true);
+}
+
+void TForm1::Start1Click() { btnClick(); }
+
+void TForm1::FormKeyPress(wchar_t Key)
+{
+    if (Key == CarriageReturn)
+        btnClick();
+}
+
+void TForm1::tmeTimer()
+{
+    StepScene(img->Width(), img->Height());
+    DrawScene(img->Canvas());
+}
+
+void TForm1::About1Click() { ShowMessage(Handle, Utf16(AboutText())); }
+
+void TForm1::tme2Timer()
+{
+    // Should the loop start late enough for the splash's own tick to come
+    // first, the splash is over and is not shown at all.
+    if (Form3 && Form3->timer.Enabled())
+        Form3->Show();
+    tme2.SetEnabled(false);
+}
+
+void TForm1::WmCreate(HWND window)
+{
+    Handle = window;
+    const UINT dpi = WindowDpi(window);
+    img = std::make_unique<TImage>(window, 0, 0, Scaled(DesignedImageWidth, dpi), Scaled(DesignedImageHeight, dpi));
+}
+
+void TForm1::WmCommand(UINT command)
+{
+    switch (command) {
+    case Start1:
+        Start1Click();
+        break;
+    case About1:
+        About1Click();
+        break;
+    }
+}
+
+void TForm1::WmDpiChanged(const RECT& suggested)
+{
+    // Moved to a monitor of another density: the system's size for it keeps
+    // the client area's designed proportions. The picture is not scaled.
+    SetWindowPos(Handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::WmDestroy()
+{
+    // Closing the main window ends the program.
+    PostQuitMessage(0);
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    TForm1* self = OwnerOf<TForm1>(window, message, lParam);
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE:
+        self->WmCreate(window);
+        return 0;
+    case WM_COMMAND:
+        self->WmCommand(LOWORD(wParam));
+        return 0;
+    case WM_CHAR:
+        // The character, whichever key produced it; repeats included.
+        self->FormKeyPress(wchar_t(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        self->WmDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        self->WmDestroy();
+        return 0;
+    case WM_NCDESTROY:
+        self->Handle = nullptr;
+        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

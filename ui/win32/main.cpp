@@ -1,0 +1,8 @@
+#include "startup.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return RunTandril();
+}
