@@ -97,14 +97,15 @@ public:
 
     const char* Name() const override { return "MIT-SHM"; }
 
-    QImage& Open() override
-    {
-        AwaitScreen();
-        return picture_;
-    }
+    QImage& Open() override { return picture_; }
 
+    // One frame in flight: the puts of the last one are read before new ones
+    // go (in practice answered long before, a tick having passed). A tick may
+    // draw while the server still reads the last frame's puts; what it draws
+    // goes again with the next frame, so the screen settles on the picture.
     void Present(std::span<const QRect> pixels) override
     {
+        AwaitScreen();
         const xcb_window_t window = xcb_window_t(window_.winId());
         const QRect bounds = picture_.rect();
         for (const QRect& r : pixels) {

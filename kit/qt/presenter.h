@@ -24,12 +24,15 @@ public:
     virtual const char* Name() const = 0;
 
     // The picture, ready to be drawn on until the next Present; white when
-    // first opened. Where the screen may still be reading the last frame's
-    // pixels, waits until it has done so.
+    // first opened. Never waits for the screen: a presenter whose screen may
+    // still be reading pixels keeps them apart from the picture (another
+    // buffer, brought up to date with what changed since it was last shown).
     virtual QImage& Open() = 0;
 
-    // Sends these rectangles of the picture (device pixels, inside it) to the
-    // screen, each exactly as it stands now.
+    // Hands over the rectangles of the picture changed since the last call
+    // (device pixels, inside it). The presenter sends them at its own pace:
+    // at once, or together with later changes at the next frame the screen
+    // asks for; each rectangle as the picture stands when it is sent.
     virtual void Present(std::span<const QRect> pixels) = 0;
 
     // A read-only view of the picture's pixels.
