@@ -11,24 +11,46 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// wl_compositor 4 brings damage in buffer coordinates.
+// wl_compositor 4 brings damage in buffer pixels.
 constexpr uint32_t CompositorVersion = 4;
-// Two buffers take turns; a third only while the compositor holds both.
-constexpr int MaxBuffers = 3;
 constexpr int BytesPerPixel = 4;
 
+// The picture goes to the compositor in square tiles, each a surface of its
+// own. A compositor may treat a subsurface as transformed and repaint the
+// bounding box of all its damage (weston 10 does, with a bilinear filter): a
+// tick's few discs then cost it most of the picture. Per tile that box stays
+// near the discs themselves.
+int TileSize()
+{
+    const int size = qEnvironmentVariableIntValue("TANDRIL_WAYLAND_TILE");
+    return size > 0 ? size : 128;
+}
+
 // The globals this path needs, bound on a queue of our own so that Qt's
-// handlers see nothing of the round trip; afterwards their events go to the
-// display's default queue, which Qt dispatches on this thread.
+// handlers see nothing of the round trip; afterwards their objects' events go
+// to the display's default queue, which Qt dispatches on this thread.
 struct Globals {
     wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
     wl_shm* shm = nullptr;
+
+    void Destroy()
+    {
+        if (compositor)
+            wl_compositor_destroy(compositor);
+        if (subcompositor)
+            wl_subcompositor_destroy(subcompositor);
+        if (shm)
+            wl_shm_destroy(shm);
+        *this = {};
+    }
 };
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
@@ -37,6 +59,9 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= CompositorVersion)
         globals->compositor = static_cast<wl_compositor*>(
             wl_registry_bind(registry, name, &wl_compositor_interface, CompositorVersion));
+    else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
+        globals->subcompositor =
+            static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
     else if (std::strcmp(interface, wl_shm_interface.name) == 0)
         globals->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
 }
@@ -56,41 +81,224 @@ Globals BindGlobals(wl_display* display)
     wl_display_roundtrip_queue(display, queue);
     wl_registry_destroy(registry);
     wl_proxy_wrapper_destroy(wrapper);
-    for (void* proxy : {static_cast<void*>(globals.compositor), static_cast<void*>(globals.shm)})
+    for (void* proxy : {static_cast<void*>(globals.compositor), static_cast<void*>(globals.subcompositor),
+                        static_cast<void*>(globals.shm)})
         if (proxy)
             wl_proxy_set_queue(static_cast<wl_proxy*>(proxy), nullptr);
     wl_event_queue_destroy(queue);
     return globals;
 }
 
-// One shared-memory buffer the compositor reads from.
-struct TShmBuffer {
-    wl_buffer* buffer = nullptr;
+// Shared memory for some buffers, given to the compositor as a pool.
+struct TShmMemory {
     uchar* pixels = nullptr;
     qsizetype bytes = 0;
-    int stride = 0;
-    bool held = false;  // by the compositor, from its commit to its release
+    wl_shm_pool* pool = nullptr;
+
+    bool Make(wl_shm* shm, qsizetype size)
+    {
+        // Gone with the last mapping: nothing is left behind by a crash.
+        const int fd = memfd_create("tandril-picture", MFD_CLOEXEC);
+        if (fd < 0)
+            return false;
+        void* memory = MAP_FAILED;
+        if (ftruncate(fd, size) == 0)
+            memory = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        pixels = static_cast<uchar*>(memory);
+        bytes = size;
+        pool = wl_shm_create_pool(shm, fd, int32_t(size));
+        close(fd);
+        return true;
+    }
+
+    void Free()
+    {
+        if (pool)
+            wl_shm_pool_destroy(pool);
+        if (pixels)
+            munmap(pixels, size_t(bytes));
+        *this = {};
+    }
+};
+
+// One tile of the picture: a subsurface with two buffers that take turns.
+class TTile {
+public:
+    TTile(QRect area, wl_surface* surface, wl_subsurface* subsurface)
+        : area_(area), surface_(surface), subsurface_(subsurface), damage_(area)
+    {
+    }
+    TTile(const TTile&) = delete;
+    TTile& operator=(const TTile&) = delete;
+
+    ~TTile()
+    {
+        FreeBuffers();
+        wl_subsurface_destroy(subsurface_);
+        wl_surface_destroy(surface_);
+    }
+
+    void Changed(const QRect& pixels) { damage_.Changed(pixels); }
+    bool FrameDue() const { return damage_.FrameDue() || shownChanged_; }
+
+    // The part of the picture the window shows now: buffers are cut to it,
+    // so that nothing shows beyond the window.
+    void Show(const QRect& visible)
+    {
+        const QRect shown = area_ & visible;
+        if (shown == shown_)
+            return;
+        shown_ = shown;
+        shownChanged_ = true;
+        FreeBuffers();
+        damage_ = TBufferDamage(area_);
+        damage_.Changed(area_);
+    }
+
+    // Sends what changed since the last frame, if a buffer is free; false
+    // when the tile has to wait for one.
+    bool Commit(wl_shm* shm, const QImage& picture)
+    {
+        if (shown_.isEmpty()) {
+            if (shownChanged_) {
+                wl_surface_attach(surface_, nullptr, 0, 0);
+                wl_surface_commit(surface_);
+            }
+            shownChanged_ = false;
+            damage_.Sent();
+            return true;
+        }
+        if (!memory_.pixels && !MakeBuffers(shm))
+            return false;
+        int slot = -1;
+        for (int i = 0; i < Slots; ++i)
+            if (!slots_[std::size_t(i)].held) {
+                slot = i;
+                break;
+            }
+        if (slot < 0)
+            return false;
+        Slot& s = slots_[std::size_t(slot)];
+
+        // Only what this buffer lacks, cut to the part shown.
+        const int stride = shown_.width() * BytesPerPixel;
+        uchar* base = memory_.pixels + qsizetype(slot) * stride * shown_.height();
+        const uchar* from = picture.constBits();
+        const qsizetype fromStride = picture.bytesPerLine();
+        for (const QRect& lacking : damage_.Lacking(slot)) {
+            const QRect r = lacking & shown_;
+            if (r.isEmpty())
+                continue;
+            const size_t rowBytes = size_t(r.width()) * BytesPerPixel;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(base + qsizetype(y - shown_.y()) * stride + (r.x() - shown_.x()) * BytesPerPixel,
+                            from + y * fromStride + r.x() * BytesPerPixel, rowBytes);
+        }
+        damage_.Filled(slot);
+
+        wl_surface_attach(surface_, s.buffer, 0, 0);
+        if (shownChanged_) {
+            wl_surface_damage_buffer(surface_, 0, 0, shown_.width(), shown_.height());
+        } else {
+            for (const QRect& changed : damage_.FrameDamage()) {
+                const QRect r = (changed & shown_).translated(-shown_.topLeft());
+                if (!r.isEmpty())
+                    wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+            }
+        }
+        wl_surface_commit(surface_);
+        s.held = true;
+        shownChanged_ = false;
+        damage_.Sent();
+        return true;
+    }
+
+private:
+    static constexpr int Slots = 2;
+    struct Slot {
+        wl_buffer* buffer = nullptr;
+        bool held = false;  // by the compositor, from the commit to the release
+    };
+
+    bool MakeBuffers(wl_shm* shm)
+    {
+        const int stride = shown_.width() * BytesPerPixel;
+        const qsizetype bytes = qsizetype(stride) * shown_.height();
+        if (!memory_.Make(shm, bytes * Slots))
+            return false;
+        for (int i = 0; i < Slots; ++i) {
+            Slot& s = slots_[std::size_t(i)];
+            s.buffer = wl_shm_pool_create_buffer(memory_.pool, int32_t(bytes * i), shown_.width(), shown_.height(),
+                                                 stride, WL_SHM_FORMAT_XRGB8888);
+            wl_buffer_add_listener(s.buffer, &BufferListener, &s);
+            damage_.AddBuffer();
+        }
+        // Every pixel of the tile is covered: nothing beneath needs drawing.
+        return true;
+    }
+
+    void FreeBuffers()
+    {
+        for (Slot& s : slots_) {
+            if (s.buffer)
+                wl_buffer_destroy(s.buffer);
+            s = {};
+        }
+        memory_.Free();
+    }
+
+    static void OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->held = false; }
+    static constexpr wl_buffer_listener BufferListener = {OnRelease};
+
+    QRect area_;
+    QRect shown_;
+    bool shownChanged_ = false;
+    wl_surface* surface_;
+    wl_subsurface* subsurface_;
+    TBufferDamage damage_;
+    TShmMemory memory_;
+    std::array<Slot, Slots> slots_{};
 };
 
 class TWaylandShmPresenter : public TPresenter {
 public:
-    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* surface, Globals globals, QSize pixels)
-        : window_(window), display_(display), surface_(surface), globals_(globals),
-          picture_(pixels, QImage::Format_RGB32), damage_(picture_.rect())
+    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels)
+        : window_(window), display_(display), parent_(parent), globals_(globals),
+          picture_(pixels, QImage::Format_RGB32)
     {
         picture_.fill(Qt::white);
+        const int size = TileSize();
+        tilesAcross_ = (pixels.width() + size - 1) / size;
+        for (int y = 0; y < pixels.height(); y += size)
+            for (int x = 0; x < pixels.width(); x += size) {
+                const QRect area = QRect(x, y, size, size) & picture_.rect();
+                wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
+                wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
+                wl_subsurface_set_position(sub, x, y);
+                // Each tile's frames go to the screen as they are committed.
+                wl_subsurface_set_desync(sub);
+                // Input belongs to the window beneath.
+                wl_region* none = wl_compositor_create_region(globals_.compositor);
+                wl_surface_set_input_region(surface, none);
+                wl_region_destroy(none);
+                tiles_.push_back(std::make_unique<TTile>(area, surface, sub));
+            }
+        MakeAnchor();
     }
 
     ~TWaylandShmPresenter() override
     {
         if (frame_)
             wl_callback_destroy(frame_);
-        for (TShmBuffer& b : buffers_)
-            Release(b);
-        if (globals_.shm)
-            wl_shm_destroy(globals_.shm);
-        if (globals_.compositor)
-            wl_compositor_destroy(globals_.compositor);
+        tiles_.clear();
+        if (anchor_)
+            wl_buffer_destroy(anchor_);
+        anchorMemory_.Free();
+        globals_.Destroy();
         wl_display_flush(display_);
     }
 
@@ -101,7 +309,8 @@ public:
     void Present(std::span<const QRect> pixels) override
     {
         for (const QRect& r : pixels)
-            damage_.Changed(r);
+            Changed(r);
+        due_ = true;
         // Between two frames the changes only gather.
         if (!frame_)
             Commit();
@@ -110,100 +319,49 @@ public:
     QImage Picture() override { return ReadOnlyPicture(picture_, window_.devicePixelRatio()); }
 
 private:
-    // A buffer the compositor does not hold, made if none is free.
-    int FreeBuffer()
+    void Changed(const QRect& pixels)
     {
-        for (std::size_t i = 0; i < buffers_.size(); ++i)
-            if (!buffers_[i].held)
-                return int(i);
-        if (int(buffers_.size()) >= MaxBuffers)
-            return -1;
-        TShmBuffer b;
-        if (!Allocate(b))
-            return -1;
-        buffers_.push_back(b);
-        return damage_.AddBuffer();
+        const QRect part = pixels & picture_.rect();
+        if (part.isEmpty())
+            return;
+        const int size = TileSize();
+        const int left = part.left() / size, right = part.right() / size;
+        const int top = part.top() / size, bottom = part.bottom() / size;
+        for (int ty = top; ty <= bottom; ++ty)
+            for (int tx = left; tx <= right; ++tx)
+                tiles_[std::size_t(ty * tilesAcross_ + tx)]->Changed(part);
     }
 
-    bool Allocate(TShmBuffer& b)
+    // The window's own surface holds the tiles; it is mapped only with a
+    // buffer, so it gets one transparent pixel, under the tiles.
+    void MakeAnchor()
     {
-        b.stride = picture_.width() * BytesPerPixel;
-        b.bytes = qsizetype(b.stride) * picture_.height();
-        const int fd = memfd_create("tandril-picture", MFD_CLOEXEC);
-        if (fd < 0)
-            return false;
-        if (ftruncate(fd, b.bytes) != 0) {
-            close(fd);
-            return false;
-        }
-        void* memory = mmap(nullptr, size_t(b.bytes), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
-        b.pixels = static_cast<uchar*>(memory);
-        wl_shm_pool* pool = wl_shm_create_pool(globals_.shm, fd, int32_t(b.bytes));
-        b.buffer = wl_shm_pool_create_buffer(pool, 0, picture_.width(), picture_.height(), b.stride,
-                                             WL_SHM_FORMAT_XRGB8888);
-        // The buffer keeps the memory; the pool and the descriptor can go.
-        wl_shm_pool_destroy(pool);
-        close(fd);
-        wl_buffer_add_listener(b.buffer, &BufferListener, this);
-        return true;
+        if (!anchorMemory_.Make(globals_.shm, BytesPerPixel))
+            return;
+        std::memset(anchorMemory_.pixels, 0, BytesPerPixel);
+        anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, 1, 1, BytesPerPixel, WL_SHM_FORMAT_ARGB8888);
     }
 
-    static void Release(TShmBuffer& b)
-    {
-        if (b.buffer)
-            wl_buffer_destroy(b.buffer);
-        if (b.pixels)
-            munmap(b.pixels, size_t(b.bytes));
-        b = {};
-    }
-
-    // Sends what changed since the last frame, if a buffer is free.
     void Commit()
     {
-        if (!damage_.FrameDue())
+        if (!due_)
             return;
-        const int i = FreeBuffer();
-        if (i < 0)
-            return;  // a release or the next frame brings it back here
-        TShmBuffer& b = buffers_[std::size_t(i)];
-        const uchar* from = picture_.constBits();
-        const qsizetype fromStride = picture_.bytesPerLine();
-        for (const QRect& r : damage_.Lacking(i)) {
-            const qsizetype offset = qsizetype(r.x()) * BytesPerPixel;
-            const size_t rowBytes = size_t(r.width()) * BytesPerPixel;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(b.pixels + qsizetype(y) * b.stride + offset, from + y * fromStride + offset, rowBytes);
+        // The part of the picture the window shows now.
+        const qreal ratio = window_.devicePixelRatio();
+        const QRect visible(0, 0, qRound(window_.width() * ratio), qRound(window_.height() * ratio));
+        bool waiting = false;
+        for (auto& tile : tiles_) {
+            tile->Show(visible);
+            if (tile->FrameDue() && !tile->Commit(globals_.shm, picture_))
+                waiting = true;
         }
-        damage_.Filled(i);
-
-        wl_surface_attach(surface_, b.buffer, 0, 0);
-        for (const QRect& r : damage_.FrameDamage()) {
-            if (bufferDamage_)
-                wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
-            else
-                wl_surface_damage(surface_, r.x(), r.y(), r.width(), r.height());
-        }
-        frame_ = wl_surface_frame(surface_);
+        due_ = waiting;
+        if (anchor_)
+            wl_surface_attach(parent_, anchor_, 0, 0);
+        frame_ = wl_surface_frame(parent_);
         wl_callback_add_listener(frame_, &FrameListener, this);
-        wl_surface_commit(surface_);
-        b.held = true;
-        damage_.Sent();
+        wl_surface_commit(parent_);
         wl_display_flush(display_);
-    }
-
-    static void OnRelease(void* data, wl_buffer* buffer)
-    {
-        auto* self = static_cast<TWaylandShmPresenter*>(data);
-        for (TShmBuffer& b : self->buffers_)
-            if (b.buffer == buffer)
-                b.held = false;
-        // A frame may have been due with no buffer to take it.
-        if (!self->frame_)
-            self->Commit();
     }
 
     static void OnFrame(void* data, wl_callback* callback, uint32_t)
@@ -213,20 +371,18 @@ private:
         self->frame_ = nullptr;
         self->Commit();
     }
-
-    static constexpr wl_buffer_listener BufferListener = {OnRelease};
     static constexpr wl_callback_listener FrameListener = {OnFrame};
 
     QWindow& window_;
     wl_display* display_;
-    wl_surface* surface_;
-    // Damage in buffer pixels came with wl_surface 4; before it, surface
-    // pixels, the same here, since the buffer is shown one to one.
-    bool bufferDamage_ = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= CompositorVersion;
+    wl_surface* parent_;
     Globals globals_;
     QImage picture_;
-    TBufferDamage damage_;
-    std::vector<TShmBuffer> buffers_;
+    int tilesAcross_ = 0;
+    std::vector<std::unique_ptr<TTile>> tiles_;
+    TShmMemory anchorMemory_;
+    wl_buffer* anchor_ = nullptr;
+    bool due_ = false;              // changes wait to be sent
     wl_callback* frame_ = nullptr;  // the compositor has yet to ask for the next frame
 };
 
@@ -240,24 +396,16 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         qCDebug(lcPresent, "not on Wayland");
         return nullptr;
     }
-    window.create();
     auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window));
-    auto* subsurface = static_cast<wl_subsurface*>(native->nativeResourceForWindow("wl_subsurface", &window));
     if (!surface) {
-        qCDebug(lcPresent, "no Wayland surface for the picture yet (%p %p)", static_cast<void*>(surface), static_cast<void*>(subsurface));
+        qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
         return nullptr;
     }
     Globals globals = BindGlobals(display);
-    if (!globals.compositor || !globals.shm) {
-        qCDebug(lcPresent, "the compositor lacks wl_compositor %u or wl_shm", CompositorVersion);
-        if (globals.compositor)
-            wl_compositor_destroy(globals.compositor);
-        if (globals.shm)
-            wl_shm_destroy(globals.shm);
+    if (!globals.compositor || !globals.subcompositor || !globals.shm) {
+        qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm", CompositorVersion);
+        globals.Destroy();
         return nullptr;
     }
-    // Frames go to the screen as they are committed, not with the window's.
-    if (subsurface)
-        wl_subsurface_set_desync(subsurface);
     return std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels);
 }
