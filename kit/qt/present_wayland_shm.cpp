@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
 
@@ -27,11 +28,7 @@ constexpr int BytesPerPixel = 4;
 // bounding box of all its damage (weston 10 does, with a bilinear filter): a
 // tick's few discs then cost it most of the picture. Per tile that box stays
 // near the discs themselves.
-int TileSize()
-{
-    const int size = qEnvironmentVariableIntValue("TANDRIL_WAYLAND_TILE");
-    return size > 0 ? size : 128;
-}
+constexpr int TileSize = 128;
 
 // The globals this path needs, bound on a queue of our own so that Qt's
 // handlers see nothing of the round trip; afterwards their objects' events go
@@ -128,8 +125,8 @@ struct TShmMemory {
 // One tile of the picture: a subsurface with two buffers that take turns.
 class TTile {
 public:
-    TTile(QRect area, wl_surface* surface, wl_subsurface* subsurface)
-        : area_(area), surface_(surface), subsurface_(subsurface), damage_(area)
+    TTile(QRect area, int scale, wl_surface* surface, wl_subsurface* subsurface)
+        : area_(area), scale_(scale), surface_(surface), subsurface_(subsurface), damage_(area)
     {
     }
     TTile(const TTile&) = delete;
@@ -149,7 +146,11 @@ public:
     // so that nothing shows beyond the window.
     void Show(const QRect& visible)
     {
-        const QRect shown = area_ & visible;
+        QRect shown = area_ & visible;
+        // A buffer is whole surface pixels: scale x scale of ours each.
+        shown.setSize(QSize(shown.width() / scale_ * scale_, shown.height() / scale_ * scale_));
+        if (shown.isEmpty())
+            shown = QRect();
         if (shown == shown_)
             return;
         shown_ = shown;
@@ -237,7 +238,6 @@ private:
             wl_buffer_add_listener(s.buffer, &BufferListener, &s);
             damage_.AddBuffer();
         }
-        // Every pixel of the tile is covered: nothing beneath needs drawing.
         return true;
     }
 
@@ -255,6 +255,7 @@ private:
     static constexpr wl_buffer_listener BufferListener = {OnRelease};
 
     QRect area_;
+    int scale_;
     QRect shown_;
     bool shownChanged_ = false;
     wl_surface* surface_;
@@ -266,26 +267,30 @@ private:
 
 class TWaylandShmPresenter : public TPresenter {
 public:
-    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels)
-        : window_(window), display_(display), parent_(parent), globals_(globals),
+    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels,
+                         int scale)
+        : window_(window), display_(display), parent_(parent), globals_(globals), scale_(scale),
           picture_(pixels, QImage::Format_RGB32)
     {
         picture_.fill(Qt::white);
-        const int size = TileSize();
+        // Tiles begin on whole surface pixels.
+        const int size = (TileSize + scale_ - 1) / scale_ * scale_;
+        tileSize_ = size;
         tilesAcross_ = (pixels.width() + size - 1) / size;
         for (int y = 0; y < pixels.height(); y += size)
             for (int x = 0; x < pixels.width(); x += size) {
                 const QRect area = QRect(x, y, size, size) & picture_.rect();
                 wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
                 wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
-                wl_subsurface_set_position(sub, x, y);
+                wl_subsurface_set_position(sub, x / scale_, y / scale_);
+                wl_surface_set_buffer_scale(surface, scale_);
                 // Each tile's frames go to the screen as they are committed.
                 wl_subsurface_set_desync(sub);
                 // Input belongs to the window beneath.
                 wl_region* none = wl_compositor_create_region(globals_.compositor);
                 wl_surface_set_input_region(surface, none);
                 wl_region_destroy(none);
-                tiles_.push_back(std::make_unique<TTile>(area, surface, sub));
+                tiles_.push_back(std::make_unique<TTile>(area, scale_, surface, sub));
             }
         MakeAnchor();
     }
@@ -324,7 +329,7 @@ private:
         const QRect part = pixels & picture_.rect();
         if (part.isEmpty())
             return;
-        const int size = TileSize();
+        const int size = tileSize_;
         const int left = part.left() / size, right = part.right() / size;
         const int top = part.top() / size, bottom = part.bottom() / size;
         for (int ty = top; ty <= bottom; ++ty)
@@ -333,13 +338,14 @@ private:
     }
 
     // The window's own surface holds the tiles; it is mapped only with a
-    // buffer, so it gets one transparent pixel, under the tiles.
+    // buffer, so it gets one transparent surface pixel, under the tiles.
     void MakeAnchor()
     {
-        if (!anchorMemory_.Make(globals_.shm, BytesPerPixel))
+        const int stride = scale_ * BytesPerPixel;
+        if (!anchorMemory_.Make(globals_.shm, stride * scale_))
             return;
-        std::memset(anchorMemory_.pixels, 0, BytesPerPixel);
-        anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, 1, 1, BytesPerPixel, WL_SHM_FORMAT_ARGB8888);
+        std::memset(anchorMemory_.pixels, 0, size_t(stride * scale_));
+        anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, scale_, scale_, stride, WL_SHM_FORMAT_ARGB8888);
     }
 
     void Commit()
@@ -377,7 +383,9 @@ private:
     wl_display* display_;
     wl_surface* parent_;
     Globals globals_;
+    int scale_;  // our pixels per surface pixel
     QImage picture_;
+    int tileSize_ = TileSize;
     int tilesAcross_ = 0;
     std::vector<std::unique_ptr<TTile>> tiles_;
     TShmMemory anchorMemory_;
@@ -401,11 +409,14 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
         return nullptr;
     }
+    // The window system's own scale, whole surface pixels to ours; any scale
+    // Qt adds on top of it is in the picture already.
+    const int scale = window.handle() ? qMax(1, qRound(window.handle()->devicePixelRatio())) : 1;
     Globals globals = BindGlobals(display);
     if (!globals.compositor || !globals.subcompositor || !globals.shm) {
         qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm", CompositorVersion);
         globals.Destroy();
         return nullptr;
     }
-    return std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels);
+    return std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels, scale);
 }
