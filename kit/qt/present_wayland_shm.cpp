@@ -2,6 +2,7 @@
 
 #include "buffer_damage.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -22,6 +23,8 @@ namespace {
 // wl_compositor 4 brings damage in buffer pixels.
 constexpr uint32_t CompositorVersion = 4;
 constexpr int BytesPerPixel = 4;
+// How long a frame callback is waited for before frames go on without it.
+constexpr qint64 FrameWaitMs = 100;
 
 // The picture goes to the compositor in square tiles, each a surface of its
 // own. A compositor may treat a subsurface as transformed and repaint the
@@ -140,6 +143,7 @@ public:
     }
 
     void Changed(const QRect& pixels) { damage_.Changed(pixels); }
+    bool Shown() const { return !shown_.isEmpty(); }
     bool FrameDue() const { return damage_.FrameDue() || shownChanged_; }
 
     // The part of the picture the window shows now: buffers are cut to it,
@@ -162,6 +166,18 @@ public:
 
     // Sends what changed since the last frame, if a buffer is free; false
     // when the tile has to wait for one.
+    // The area of what changed since the last frame.
+    qint64 FrameArea() const
+    {
+        qint64 area = 0;
+        for (const QRect& r : damage_.FrameDamage())
+            area += qint64(r.width()) * r.height();
+        return area;
+    }
+
+    // Asks for the compositor's next frame along with this tile's commit.
+    wl_callback* AskFrame() { return wl_surface_frame(surface_); }
+
     bool Commit(wl_shm* shm, const QImage& picture)
     {
         if (shown_.isEmpty()) {
@@ -316,6 +332,13 @@ public:
         for (const QRect& r : pixels)
             Changed(r);
         due_ = true;
+        // A compositor may never answer for a surface it no longer shows
+        // (covered by another window): the frame is not waited for beyond
+        // a few refreshes.
+        if (frame_ && frameAsked_.hasExpired(FrameWaitMs)) {
+            wl_callback_destroy(frame_);
+            frame_ = nullptr;
+        }
         // Between two frames the changes only gather.
         if (!frame_)
             Commit();
@@ -355,19 +378,51 @@ private:
         // The part of the picture the window shows now.
         const qreal ratio = window_.devicePixelRatio();
         const QRect visible(0, 0, qRound(window_.width() * ratio), qRound(window_.height() * ratio));
-        bool waiting = false;
+        // The next frame is asked for with the tile that changed most: a
+        // compositor answers for surfaces it shows (mutter only for those),
+        // and that one is likeliest to be in sight.
+        TTile* asking = nullptr;
+        qint64 most = -1;
         for (auto& tile : tiles_) {
             tile->Show(visible);
-            if (tile->FrameDue() && !tile->Commit(globals_.shm, picture_))
+            if (tile->FrameDue() && tile->Shown() && tile->FrameArea() > most) {
+                most = tile->FrameArea();
+                asking = tile.get();
+            }
+        }
+        bool waiting = false;
+        for (auto& tile : tiles_) {
+            if (!tile->FrameDue())
+                continue;
+            wl_callback* frame = tile.get() == asking ? tile->AskFrame() : nullptr;
+            if (tile->Commit(globals_.shm, picture_)) {
+                if (frame)
+                    AwaitFrame(frame);
+            } else {
+                if (frame)
+                    wl_callback_destroy(frame);
                 waiting = true;
+            }
         }
         due_ = waiting;
-        if (anchor_)
-            wl_surface_attach(parent_, anchor_, 0, 0);
-        frame_ = wl_surface_frame(parent_);
-        wl_callback_add_listener(frame_, &FrameListener, this);
-        wl_surface_commit(parent_);
+        // The window's own surface: its pixel and the tiles' places, once,
+        // and the frame, should no tile have asked for it.
+        if (!anchored_ || !frame_) {
+            if (!anchored_ && anchor_)
+                wl_surface_attach(parent_, anchor_, 0, 0);
+            anchored_ = true;
+            if (!frame_)
+                AwaitFrame(wl_surface_frame(parent_));
+            wl_surface_commit(parent_);
+        }
         wl_display_flush(display_);
+    }
+
+    void AwaitFrame(wl_callback* frame)
+    {
+        frame_ = frame;
+        wl_callback_add_listener(frame_, &FrameListener, this);
+        frameAsked_.start();
     }
 
     static void OnFrame(void* data, wl_callback* callback, uint32_t)
@@ -390,7 +445,9 @@ private:
     std::vector<std::unique_ptr<TTile>> tiles_;
     TShmMemory anchorMemory_;
     wl_buffer* anchor_ = nullptr;
+    bool anchored_ = false;
     bool due_ = false;              // changes wait to be sent
+    QElapsedTimer frameAsked_;
     wl_callback* frame_ = nullptr;  // the compositor has yet to ask for the next frame
 };
 
