@@ -1,9 +1,30 @@
 #pragma once
 
 #include <QRect>
-#include <QRegion>
 
+#include <array>
 #include <vector>
+
+// A few rectangles covering what changed, kept without allocating: a new
+// rectangle that meets one already held joins it (their bounding box; the
+// rectangles of one disc from tick to tick overlap almost wholly), and when
+// all places are taken the two whose joining adds least are joined. Covers at
+// least every changed pixel, and a few more where rectangles were joined.
+class TDamageRects {
+public:
+    static constexpr int Capacity = 8;
+
+    void Add(const QRect& r);
+    void Clear() { count_ = 0; }
+    bool IsEmpty() const { return count_ == 0; }
+
+    const QRect* begin() const { return rects_.data(); }
+    const QRect* end() const { return rects_.data() + count_; }
+
+private:
+    std::array<QRect, Capacity> rects_{};
+    int count_ = 0;
+};
 
 // Bookkeeping for a picture shown through several buffers that take turns
 // with the screen: what each buffer lacks of the picture (everything changed
@@ -22,18 +43,18 @@ public:
     void Changed(const QRect& pixels);
 
     // What this buffer lacks of the picture.
-    const QRegion& Lacking(int buffer) const { return lacking_[std::size_t(buffer)]; }
+    const TDamageRects& Lacking(int buffer) const { return lacking_[std::size_t(buffer)]; }
     // The buffer now holds the picture as it stands.
-    void Filled(int buffer) { lacking_[std::size_t(buffer)] = QRegion(); }
+    void Filled(int buffer) { lacking_[std::size_t(buffer)].Clear(); }
 
     // Changed since the last frame was sent.
-    const QRegion& FrameDamage() const { return frame_; }
-    bool FrameDue() const { return !frame_.isEmpty(); }
+    const TDamageRects& FrameDamage() const { return frame_; }
+    bool FrameDue() const { return !frame_.IsEmpty(); }
     // A frame with all of that has been sent.
-    void Sent() { frame_ = QRegion(); }
+    void Sent() { frame_.Clear(); }
 
 private:
     QRect picture_;
-    std::vector<QRegion> lacking_;
-    QRegion frame_;
+    std::vector<TDamageRects> lacking_;
+    TDamageRects frame_;
 };

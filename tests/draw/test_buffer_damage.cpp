@@ -2,16 +2,35 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr QRect Picture(0, 0, 200, 120);
+
+QRegion Covered(const TDamageRects& rects)
+{
+    QRegion region;
+    for (const QRect& r : rects)
+        region += r;
+    return region;
+}
+
+qint64 Area(const TDamageRects& rects)
+{
+    qint64 area = 0;
+    for (const QRect& r : rects)
+        area += qint64(r.width()) * r.height();
+    return area;
+}
 
 // Copies what a buffer lacks from the picture, as a presenter does when the
 // buffer comes back from the screen; returns how many pixels it copied.
@@ -70,12 +89,12 @@ TEST(BufferDamage, BuffersTakingTurnsShowThePictureCopyingOnlyWhatTheyLack)
         if (!firstFilling) {
             EXPECT_LT(copied, qint64(Picture.width()) * Picture.height() / 2) << "frame " << f;
         }
-        EXPECT_TRUE(damage.Lacking(turn).isEmpty());
+        EXPECT_TRUE(damage.Lacking(turn).IsEmpty());
     }
 }
 
-// A commit carries exactly what changed since the last one, cut to the
-// picture; a buffer added later lacks the whole picture.
+// A commit carries what changed since the last one, cut to the picture; a
+// buffer added later lacks the whole picture.
 TEST(BufferDamage, FrameDamageIsWhatChangedSinceTheLastFrame)
 {
     TBufferDamage damage(Picture);
@@ -83,14 +102,60 @@ TEST(BufferDamage, FrameDamageIsWhatChangedSinceTheLastFrame)
     damage.Changed(QRect(190, 100, 30, 30));
     damage.Changed(QRect(300, 300, 5, 5));  // wholly outside: nothing
     damage.Changed(QRect(0, 0, 4, 4));
-    EXPECT_EQ(damage.FrameDamage(), QRegion(QRect(190, 100, 10, 20)) + QRegion(QRect(0, 0, 4, 4)));
+    EXPECT_EQ(Covered(damage.FrameDamage()), QRegion(QRect(190, 100, 10, 20)) + QRegion(QRect(0, 0, 4, 4)));
     damage.Sent();
     EXPECT_FALSE(damage.FrameDue());
-    EXPECT_TRUE(damage.FrameDamage().isEmpty());
 
     const int late = damage.AddBuffer();
-    EXPECT_EQ(damage.Lacking(late), QRegion(Picture));
+    EXPECT_EQ(Covered(damage.Lacking(late)), QRegion(Picture));
     damage.Changed(QRect(5, 5, 2, 2));
-    EXPECT_EQ(damage.FrameDamage(), QRegion(QRect(5, 5, 2, 2)));
-    EXPECT_EQ(damage.Lacking(late), QRegion(Picture));
+    EXPECT_EQ(Covered(damage.FrameDamage()), QRegion(QRect(5, 5, 2, 2)));
+    EXPECT_EQ(Covered(damage.Lacking(late)), QRegion(Picture));
 }
+
+struct RectsCase {
+    const char* name;
+    std::vector<QRect> added;
+    qint64 mostArea;  // of the rectangles held, overlaps counted twice
+    friend std::ostream& operator<<(std::ostream& os, const RectsCase& c) { return os << c.name; }
+};
+
+class DamageRects : public ::testing::TestWithParam<RectsCase> {};
+
+// The rectangles held cover every changed pixel, without counting the
+// pixels of overlapping changes twice and without straying far beyond them.
+TEST_P(DamageRects, CoverEveryChangeAndLittleMore)
+{
+    TDamageRects rects;
+    QRegion changed;
+    for (const QRect& r : GetParam().added) {
+        rects.Add(r);
+        changed += r;
+    }
+    EXPECT_TRUE((changed - Covered(rects)).isEmpty());
+    EXPECT_LE(Area(rects), GetParam().mostArea);
+    int count = 0;
+    for (auto it = rects.begin(); it != rects.end(); ++it)
+        ++count;
+    EXPECT_LE(count, TDamageRects::Capacity);
+}
+
+std::vector<QRect> Scattered(int n)
+{
+    std::vector<QRect> rects;
+    for (int i = 0; i < n; ++i)
+        rects.emplace_back((i * 37) % 180, (i * 53) % 100, 10, 10);
+    return rects;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DamageRects,
+    ::testing::Values(
+        RectsCase{"Nothing", {}, 0},
+        RectsCase{"ApartStayApart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, 200},
+        // One disc over three ticks: one box around its path, counted once.
+        RectsCase{"OneDiscMoving", {{10, 10, 40, 40}, {13, 12, 40, 40}, {16, 14, 40, 40}}, 46 * 44},
+        // A rectangle that meets two apart joins them both.
+        RectsCase{"BridgeJoinsBoth", {{0, 0, 10, 10}, {30, 0, 10, 10}, {5, 0, 30, 5}}, 40 * 10},
+        RectsCase{"ManyScattered", Scattered(20), 200 * 120},
+        RectsCase{"Empty", {QRect(), QRect(5, 5, 0, 3)}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -40,6 +40,11 @@ wsession_start 1920x1080
 read -r screen_w screen_h < <(echo 1920 1080)
 
 picture=$WS_DIR/picture.png
+# weston's protocol log (its --debug allows it) tells when the splash's first
+# picture has been committed; it is read only until then.
+env $(wsession_env) weston-debug proto >"$WS_DIR/proto.log" 2>&1 &
+proto=$!
+xsession_track "$proto"
 env -u DISPLAY $(wsession_env) QT_QPA_PLATFORM=wayland QT_LOGGING_RULES="tandril.present.debug=true" \
     "$program" --start --ticks "$ticks" --picture "$picture" >"$WS_DIR/ticks.log" 2>"$WS_DIR/app.log" &
 app=$!
@@ -48,13 +53,19 @@ app_alive() { process_ended "$app" && fail "the program ended unexpectedly"; ret
 
 # ---------------------------------------------------------------------------
 step "the splash comes up first: the logo on white, 600 x 600"
-# The event loop has run for a quarter of a second when the first tick count
-# comes out; the splash was shown at its start and stays for a second. The
-# program is held while the screen is read, and let run a few milliseconds at
-# a time should it not have drawn the splash yet.
-loop_running() { app_alive; grep -q '^ticks' "$WS_DIR/ticks.log"; }
-wait_until 30 "the program's event loop" loop_running || fail "the program never ran its event loop"
+# The splash is up for a second only, less than a loaded machine may take to
+# read the screen: the program is held from the moment it has committed the
+# splash's first picture (the first buffer after the window titled "Form3",
+# in the protocol log) while the screen is read, and let run a few
+# milliseconds at a time should the splash not show yet.
+splash_committed() {
+    app_alive
+    awk '/set_title\("Form3"\)/ { titled = 1 } titled && /\.attach\(wl_buffer@/ { found = 1; exit }
+         END { exit !found }' "$WS_DIR/proto.log"
+}
+wait_until 30 "the splash's first picture" splash_committed || fail "the program committed no splash picture"
 kill -STOP "$app"
+xsession_end "$proto"
 splash_box=
 splash_shown() {
     wshot "$WS_DIR/splash.png" || fail "weston-screenshooter cannot read the screen"

@@ -49,11 +49,14 @@ wsession_start() {
     trap 'if declare -F xs_cleanup >/dev/null; then xs_cleanup; fi; ws_cleanup' EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM HUP
-    # --debug lets the screenshot client read the screen; no idle time, so
-    # the screen never locks; no configuration of the user's.
+    # No configuration of the user's: the screen shows windows at once (no
+    # fade in from black) and never locks.
+    printf '[core]\nidle-time=0\n[shell]\nstartup-animation=none\nlocking=false\n' >"$WS_DIR/weston.ini"
+    # --debug lets the screenshot client read the screen.
     env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WS_DIR/runtime" \
         weston --backend=headless-backend.so --use-pixman --width="${size%x*}" --height="${size#*x}" \
-        --socket="$WS_SOCKET" --idle-time=0 --no-config --debug $xwayland >"$WS_DIR/weston.log" 2>&1 &
+        --socket="$WS_SOCKET" --idle-time=0 --config="$WS_DIR/weston.ini" --debug $xwayland \
+        >"$WS_DIR/weston.log" 2>&1 &
     WS_WESTON_PID=$!
     if ! wait_until 30 "weston to take clients" ws_ready; then
         cat "$WS_DIR/weston.log" >&2
