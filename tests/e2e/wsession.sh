@@ -18,7 +18,7 @@ WS_SOCKET=tandril-wayland
 # screenshot client.
 need_weston() {
     local tool
-    for tool in weston weston-screenshooter convert compare identify; do
+    for tool in weston weston-screenshooter weston-debug convert compare identify; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "SKIPPED: $tool is not installed"
             exit 77
