@@ -6,9 +6,9 @@
 // debug log) where the compositor or the window does not allow it.
 //
 // The picture is our own; the compositor gets buffers of our own (wl_shm,
-// XRGB8888) on a surface of our own placed over the window, untransformed.
-// Into a buffer the compositor has given back go only the pixels it lacks;
-// each commit carries exactly what changed since the last, and commits follow
-// the compositor's frame callbacks, so the ticks between two frames go out
-// together.
+// XRGB8888), in tiles, each a subsurface of the picture window's surface (Qt
+// attaches nothing there: the window has no back buffer). Into a buffer the
+// compositor has given back go only the pixels it lacks; each commit names
+// what changed since the last, and commits follow the compositor's frame
+// callbacks, so the ticks between two frames go out together.
 std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixels);
