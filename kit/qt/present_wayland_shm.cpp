@@ -372,7 +372,9 @@ private:
 
     void Commit()
     {
-        if (!due_)
+        // A window that is not shown may have lost its surface (Qt lets it go
+        // when the window is hidden): nothing is sent until it is shown again.
+        if (!due_ || !window_.isExposed())
             return;
         // The part of the picture the window shows now.
         const qreal ratio = window_.devicePixelRatio();
