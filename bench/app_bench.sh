@@ -20,7 +20,8 @@
 #            1920x1080, a runtime folder of its own), scene started by the
 #            benchmark build's --start, as Enter would (weston has no seat);
 #   Tandril on X11, in the Xvfb under openbox as above;
-#   peer     fluidballs on Xwayland in the same weston.
+#   peer     fluidballs on Xwayland in the same weston;
+#   and Tandril on Xwayland in the same weston, for comparison.
 # For each: its own CPU, the compositor's or X server's (weston, Xvfb, and
 # weston plus Xwayland for the peer) and the total; then Tandril's program
 # CPU on Wayland against X11, its total on Wayland against the peer's, its

@@ -61,6 +61,32 @@ round_wayland() {
     xsession_end "$app"
 }
 
+# round_tandril_xwayland ROUND: one round of Tandril on Xwayland in the same
+# weston, for comparison (it presents through MIT-SHM there).
+y_app=() y_weston=() y_xw=() y_total=() y_rate=()
+round_tandril_xwayland() {
+    local round=$1 display xw count0 ms0 count1 ms1
+    ticks_log=$WS_DIR/tandril-xwayland-$round.ticks
+    local err=$WS_DIR/tandril-xwayland-$round.err
+    display=$(wsession_x_display)
+    env -u WAYLAND_DISPLAY DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WS_DIR/runtime" \
+        QT_FORCE_STDERR_LOGGING=1 QT_MESSAGE_PATTERN='%{category}: %{message}' \
+        "$program" --debug-present --start >"$ticks_log" 2>"$err" &
+    app=$!
+    xsession_track "$app"
+    wait_until 30 "Tandril's first ticks on Xwayland" ticking || gave_up "no ticks on Xwayland" "$round" "$err"
+    xw=$(xwayland_pid)
+    sleep 1
+    read -r count0 ms0 < <(last_count)
+    wmeasure "$app" "$xw"
+    read -r count1 ms1 < <(last_count)
+    y_app+=("$APP") y_weston+=("$WESTON") y_xw+=("$XW") y_total+=("$TOTAL")
+    y_rate+=("$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')")
+    printf '  round %d  %-22s program %5.1f  weston %5.1f + Xwayland %5.1f  total %5.1f  (%s ticks/s)\n' \
+        "$round" "Tandril on Xwayland" "$APP" "$WESTON" "$XW" "$TOTAL" "${y_rate[-1]}"
+    xsession_end "$app"
+}
+
 # round_xwayland ROUND: one round of the peer on Xwayland in the same weston.
 x_app=() x_weston=() x_xw=() x_total=()
 xwayland_pid() { pgrep -P "$WS_WESTON_PID" -x Xwayland | head -n 1; }
@@ -92,16 +118,20 @@ for ((r = 1; r <= rounds; r++)); do
     round_wayland "$r" measure
     round_tandril "$r" measure
     round_xwayland "$r"
+    round_tandril_xwayland "$r"
 done
 load1=$(cut -d' ' -f1 /proc/loadavg)
 
 m() { median "$@"; }
 wl_app=$(m "${w_app[@]}") wl_weston=$(m "${w_weston[@]}") wl_total=$(m "${w_total[@]}")
 x11_app=$(m "${t_app[@]}") x11_x=$(m "${t_x[@]}") x11_total=$(m "${t_total[@]}")
+xt_app=$(m "${y_app[@]}") xt_weston=$(m "${y_weston[@]}") xt_xw=$(m "${y_xw[@]}") xt_total=$(m "${y_total[@]}")
 xw_app=$(m "${x_app[@]}") xw_weston=$(m "${x_weston[@]}") xw_xw=$(m "${x_xw[@]}") xw_total=$(m "${x_total[@]}")
 echo
 printf '  %-34s %8s  %-28s %8s\n' median program "compositor or X server" total
 printf '  %-34s %8.1f  %-28s %8.1f\n' "Tandril, native Wayland in weston" "$wl_app" "weston $(printf %.1f "$wl_weston")" "$wl_total"
+printf '  %-34s %8.1f  %-28s %8.1f\n' "Tandril on Xwayland in weston" "$xt_app" \
+    "weston $(printf %.1f "$xt_weston") + Xwayland $(printf %.1f "$xt_xw")" "$xt_total"
 printf '  %-34s %8.1f  %-28s %8.1f\n' "Tandril on Xvfb + openbox" "$x11_app" "Xvfb $(printf %.1f "$x11_x")" "$x11_total"
 printf '  %-34s %8.1f  %-28s %8.1f\n' "fluidballs on Xwayland in weston" "$xw_app" \
     "weston $(printf %.1f "$xw_weston") + Xwayland $(printf %.1f "$xw_xw")" "$xw_total"
