@@ -15,7 +15,19 @@
 # Tandril said it presents its frames (it runs with --debug-present). Judges
 # nothing: exits 0 whenever it could measure.
 #
-# Usage: bench/app_bench.sh [--perf] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
+# With --wayland it compares instead, in alternating rounds of one run:
+#   Tandril natively on Wayland, in weston headless (pixman renderer,
+#            1920x1080, a runtime folder of its own), scene started by the
+#            benchmark build's --start, as Enter would (weston has no seat);
+#   Tandril on X11, in the Xvfb under openbox as above;
+#   peer     fluidballs on Xwayland in the same weston;
+#   and Tandril on Xwayland in the same weston, for comparison.
+# For each: its own CPU, the compositor's or X server's (weston, Xvfb, and
+# weston plus Xwayland for the peer) and the total; then Tandril's program
+# CPU on Wayland against X11, its total on Wayland against the peer's, its
+# ticks per second and peak memory on each.
+#
+# Usage: bench/app_bench.sh [--perf] [--wayland] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
 #   BUILD_DIR  a build with the benchmarks (default: build/dev)
 #   SECONDS    how long each round is measured (default: 8)
 #   ROUNDS     rounds per subject (default: 3)
@@ -34,10 +46,12 @@ source "$top/tests/e2e/xsession.sh"
 source "$top/scripts/lib/common.sh"
 
 profile=
+wayland=
 depth=24
 while [ $# -gt 0 ]; do
     case $1 in
         --perf) profile=1; shift ;;
+        --wayland) wayland=1; shift ;;
         --depth) depth=${2:-}; shift 2 ;;
         *) break ;;
     esac
@@ -47,7 +61,7 @@ build=${1:-$top/build/dev}
 seconds=${2:-8}
 rounds=${3:-3}
 [[ $seconds =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]] || {
-    echo "usage: $0 [--perf] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS] (whole numbers from 1)" >&2
+    echo "usage: $0 [--perf] [--wayland] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS] (whole numbers from 1)" >&2
     exit 2
 }
 program=$build/bench/tandril_bench
@@ -57,6 +71,7 @@ if [ ! -x "$program" ]; then
 fi
 
 ensure_packages xvfb xauth openbox xdotool x11-utils xscreensaver-data-extra
+[ -z "$wayland" ] || { ensure_packages weston xwayland imagemagick; source "$top/tests/e2e/wsession.sh"; }
 [ -z "$profile" ] || ensure_packages linux-perf
 
 # Screen hacks live outside PATH, where the distribution puts them.
@@ -258,6 +273,15 @@ round_peer() {
     xsession_end "$app"
 }
 
+# row LABEL VALUE UNIT TARGET: one line, marked by whether the target is met.
+row() {
+    local verdict
+    verdict=$(awk -v v="$2" -v t="$4" 'BEGIN {
+        split(t, p, " "); ok = p[1] == ">=" ? v >= p[2] : v <= p[2]; print ok ? "ok" : "MISSED" }')
+    printf '  %-34s %8s %-22s target %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+[ -z "$wayland" ] || { source "$top/bench/app_bench_wayland.sh"; exit 0; }
+
 echo "Tandril ($program) against fluidballs ($peer ${peer_args[*]})"
 echo "in Xvfb 1920x1080x$depth under openbox: $rounds alternating rounds each, ${seconds} s measured per round"
 echo "(% of one core)"
@@ -282,13 +306,6 @@ printf '  %-12s %8.1f %9.1f %8.1f   %.1f\n' Tandril "$tm_app" "$tm_x" "$tm_total
 printf '  %-12s %8.1f %9.1f %8.1f   %.1f\n' fluidballs "$pm_app" "$pm_x" "$pm_total" "$pm_wm"
 echo
 
-# row LABEL VALUE UNIT TARGET: one line, marked by whether the target is met.
-row() {
-    local verdict
-    verdict=$(awk -v v="$2" -v t="$4" 'BEGIN {
-        split(t, p, " "); ok = p[1] == ">=" ? v >= p[2] : v <= p[2]; print ok ? "ok" : "MISSED" }')
-    printf '  %-34s %8s %-22s target %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
-}
 row "Tandril total / fluidballs total" "$ratio" "" "<= 0.50"
 row "Tandril total" "$(printf '%.1f' "$tm_total")" "% of one core" "<= 5.5"
 row "Tandril ticks per second" "$(printf '%.1f' "$(m "${t_rate[@]}")")" "(median)" ">= 99.5"

@@ -97,6 +97,8 @@ if(UNIX AND NOT APPLE)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     # The platform plugins are loaded at run time, so no library scan sees them.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+    # Qt's Wayland plugin: without it the program runs through Xwayland.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
     find_program(TANDRIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
     mark_as_advanced(TANDRIL_DPKG_SHLIBDEPS)
     if(TANDRIL_DPKG_SHLIBDEPS)
@@ -104,7 +106,7 @@ if(UNIX AND NOT APPLE)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     else()
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-            ", libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libstdc++6, libc6")
+            ", libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libwayland-client0, libstdc++6, libc6")
     endif()
 elseif(NOT WIN32)  # Windows picks its own in PackagingWindows.cmake.
     set(CPACK_GENERATOR ZIP)

@@ -9,6 +9,7 @@ add_executable(draw_tests
     draw/surface_checks.h
     draw/test_canvas.cpp
     draw/test_canvas_formats.cpp
+    draw/test_buffer_damage.cpp
     draw/test_presenter.cpp
     draw/test_present_xcb.cpp
     draw/test_screen_scale.cpp

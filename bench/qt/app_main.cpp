@@ -10,7 +10,12 @@
 //  - --debug-present: logs which way the frames reach the screen (logging
 //    category tandril.present at debug level, on stderr);
 //  - --ticks N: the animation stops after N ticks, so that the picture can be
-//    read back at a known frame (the end-to-end test compares displays so).
+//    read back at a known frame (the end-to-end test compares displays so);
+//  - --picture FILE: when --ticks stops the animation, the picture is written
+//    to FILE (PNG), for comparison with what the screen shows;
+//  - --start: starts the scene as Enter would, once the main window is shown
+//    and has kept its size for a moment (a compositor without a seat takes
+//    no keys).
 #include "Tandril2.h"
 #include "disc.h"
 #include "display_check.h"
@@ -18,12 +23,15 @@
 #include "random.h"
 #include "scene.h"
 #include "startup.h"
+#include "toolkit_setup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -98,8 +106,23 @@ private:
 
 struct BenchOptions {
     bool debugPresent = false;
+    bool start = false;
     long stopAfter = 0; // ticks; 0 runs on
+    QString pictureFile;
 };
+
+// Written whole or not at all, so a reader never sees half a file.
+void WritePicture(const QString& file)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || !Form1->img->Picture().save(&out, "PNG") || !out.commit())
+        std::fprintf(stderr, "the picture cannot be written to %s\n", qPrintable(file));
+}
+
+// Polled: the main window is shown and exposed, and its size has stood for
+// this many polls.
+constexpr int StartPollMs = 50;
+constexpr int SteadyPolls = 4;
 
 // Takes this build's own switches out of the arguments.
 BenchOptions TakeOptions(int& argc, char* argv[])
@@ -110,8 +133,12 @@ BenchOptions TakeOptions(int& argc, char* argv[])
         const std::string_view arg(argv[i]);
         if (arg == "--debug-present")
             options.debugPresent = true;
+        else if (arg == "--start")
+            options.start = true;
         else if (arg == "--ticks" && i + 1 < argc)
             options.stopAfter = std::strtol(argv[++i], nullptr, 10);
+        else if (arg == "--picture" && i + 1 < argc)
+            options.pictureFile = QString::fromLocal8Bit(argv[++i]);
         else
             argv[kept++] = argv[i];
     }
@@ -127,6 +154,7 @@ int main(int argc, char* argv[])
     if (!CheckDisplay(argc, argv))
         return 1;
     const BenchOptions options = TakeOptions(argc, argv);
+    PrepareToolkit();
     QApplication Application(argc, argv);
     // Before any window exists, so the choice made with the first one is logged.
     if (options.debugPresent)
@@ -142,16 +170,37 @@ int main(int argc, char* argv[])
                     fixedScene.TakeMedianMicroseconds());
         std::fflush(stdout);
     });
+    QTimer starter;
+    QSize lastSize;
+    int steady = 0;
+    QObject::connect(&starter, &QTimer::timeout, [&] {
+        const QWindow* shown = Form1->isVisible() ? Form1->windowHandle() : nullptr;
+        if (!shown || !shown->isExposed()) {
+            steady = 0;
+            return;
+        }
+        steady = Form1->size() == lastSize ? steady + 1 : 0;
+        lastSize = Form1->size();
+        if (steady >= SteadyPolls) {
+            starter.stop();
+            Form1->FormKeyPress(QLatin1Char('\r'));
+        }
+    });
     // Runs once the loop has started, when the windows exist and before any
     // Start can come.
     QTimer::singleShot(0, [&] {
         Form1->tme->installEventFilter(&fixedScene);
         QObject::connect(Form1->tme, &QTimer::timeout, [&] {
             fixedScene.TickDone();
-            if (++ticks == options.stopAfter)
+            if (++ticks == options.stopAfter) {
                 Form1->tme->SetEnabled(false);
+                if (!options.pictureFile.isEmpty())
+                    WritePicture(options.pictureFile);
+            }
         });
         report.start(250);
+        if (options.start)
+            starter.start(StartPollMs);
     });
     return RunTandril(Application);
 }

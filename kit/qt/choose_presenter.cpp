@@ -1,6 +1,7 @@
 #include "choose_presenter.h"
 
 #include "present_backing_store.h"
+#include "present_wayland_shm.h"
 #include "present_xcb_shm.h"
 
 #include <QGuiApplication>
@@ -16,11 +17,14 @@ bool SharedMemoryRefused() { return qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"
 std::unique_ptr<TPresenter> MakePresenter(QWindow& window, QSize logical, QSize pixels)
 {
     std::unique_ptr<TPresenter> presenter;
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
         if (SharedMemoryRefused())
             qCDebug(lcPresent, "no MIT-SHM: QT_XCB_NO_MITSHM is set");
         else
             presenter = MakeXcbShmPresenter(window, pixels);
+    } else if (platform.startsWith(QLatin1String("wayland"))) {
+        presenter = MakeWaylandShmPresenter(window, pixels);
     }
     if (!presenter)
         return MakeBackBufferPresenter(window, logical, pixels);

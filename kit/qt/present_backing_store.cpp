@@ -144,8 +144,8 @@ QImage& TBackingStorePresenter::Open()
     if (mode_ != Mode::Direct)
         return own_;
     if (!inFrame_) {
-        // Waits, where the platform needs it, until the screen has read the
-        // buffer.
+        // Direct mode is taken only where the store keeps one buffer of its
+        // own (xcb, offscreen), which is never held by the screen.
         store_.beginPaint(logical_);
         inFrame_ = true;
     }

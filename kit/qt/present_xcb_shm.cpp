@@ -152,6 +152,9 @@ public:
 
     const char* Name() const override { return "MIT-SHM"; }
 
+    // The server reads the picture's own memory: drawing waits until it has
+    // read the last frame, so it never shows a half-drawn one. In practice
+    // the answer is in long before, a tick having passed since.
     QImage& Open() override
     {
         AwaitScreen();

@@ -24,12 +24,18 @@ public:
     virtual const char* Name() const = 0;
 
     // The picture, ready to be drawn on until the next Present; white when
-    // first opened. Where the screen may still be reading the last frame's
-    // pixels, waits until it has done so.
+    // first opened. A presenter whose screen may still be reading pixels
+    // either keeps them apart from the picture (another buffer, brought up to
+    // date with what changed since it was last shown: never waits, as on
+    // Wayland, where the compositor may hold a buffer for a whole frame) or,
+    // where the screen reads the picture itself and is done within a tick
+    // (MIT-SHM), waits until it has read the last frame.
     virtual QImage& Open() = 0;
 
-    // Sends these rectangles of the picture (device pixels, inside it) to the
-    // screen, each exactly as it stands now.
+    // Hands over the rectangles of the picture changed since the last call
+    // (device pixels, inside it). The presenter sends them at its own pace:
+    // at once, or together with later changes at the next frame the screen
+    // asks for; each rectangle as the picture stands when it is sent.
     virtual void Present(std::span<const QRect> pixels) = 0;
 
     // A read-only view of the picture's pixels.

@@ -4,11 +4,12 @@
 TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages needed to build and run the program.
-BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins libxcb-shm0-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
+                libxcb-shm0-dev libwayland-dev fonts-dejavu-core)
 # Extra packages for the tests, benchmarks and packaging checks, and for the
 # Windows program: cross-built with MinGW-w64 against GoogleTest's sources,
 # its tests run under Wine, its installer made with NSIS.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 lintian
                g++-mingw-w64-x86-64-posix googletest wine64 nsis)
 

@@ -1,0 +1,480 @@
+#include "present_wayland_shm.h"
+
+#include "buffer_damage.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+
+#include <wayland-client.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// wl_compositor 4 brings damage in buffer pixels.
+constexpr uint32_t CompositorVersion = 4;
+constexpr int BytesPerPixel = 4;
+// How long a frame callback is waited for before frames go on without it.
+constexpr qint64 FrameWaitMs = 100;
+
+// The picture goes to the compositor in square tiles, each a surface of its
+// own. A compositor may treat a subsurface as transformed and repaint the
+// bounding box of all its damage (weston 10 does, with a bilinear filter): a
+// tick's few discs then cost it most of the picture. Per tile that box stays
+// near the discs themselves.
+constexpr int TileSize = 128;
+
+// The globals this path needs, bound on a queue of our own so that Qt's
+// handlers see nothing of the round trip; afterwards their objects' events go
+// to the display's default queue, which Qt dispatches on this thread.
+struct Globals {
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+    wl_shm* shm = nullptr;
+
+    void Destroy()
+    {
+        if (compositor)
+            wl_compositor_destroy(compositor);
+        if (subcompositor)
+            wl_subcompositor_destroy(subcompositor);
+        if (shm)
+            wl_shm_destroy(shm);
+        *this = {};
+    }
+};
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
+{
+    auto* globals = static_cast<Globals*>(data);
+    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= CompositorVersion)
+        globals->compositor = static_cast<wl_compositor*>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, CompositorVersion));
+    else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
+        globals->subcompositor =
+            static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    else if (std::strcmp(interface, wl_shm_interface.name) == 0)
+        globals->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+}
+
+void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
+
+const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemoved};
+
+Globals BindGlobals(wl_display* display)
+{
+    Globals globals;
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_registry* registry = wl_display_get_registry(wrapper);
+    wl_registry_add_listener(registry, &RegistryListener, &globals);
+    wl_display_roundtrip_queue(display, queue);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapper);
+    for (void* proxy : {static_cast<void*>(globals.compositor), static_cast<void*>(globals.subcompositor),
+                        static_cast<void*>(globals.shm)})
+        if (proxy)
+            wl_proxy_set_queue(static_cast<wl_proxy*>(proxy), nullptr);
+    wl_event_queue_destroy(queue);
+    return globals;
+}
+
+// Shared memory for some buffers, given to the compositor as a pool.
+struct TShmMemory {
+    uchar* pixels = nullptr;
+    qsizetype bytes = 0;
+    wl_shm_pool* pool = nullptr;
+
+    bool Make(wl_shm* shm, qsizetype size)
+    {
+        // Gone with the last mapping: nothing is left behind by a crash.
+        const int fd = memfd_create("tandril-picture", MFD_CLOEXEC);
+        if (fd < 0)
+            return false;
+        void* memory = MAP_FAILED;
+        if (ftruncate(fd, size) == 0)
+            memory = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        pixels = static_cast<uchar*>(memory);
+        bytes = size;
+        pool = wl_shm_create_pool(shm, fd, int32_t(size));
+        close(fd);
+        return true;
+    }
+
+    void Free()
+    {
+        if (pool)
+            wl_shm_pool_destroy(pool);
+        if (pixels)
+            munmap(pixels, size_t(bytes));
+        *this = {};
+    }
+};
+
+// One tile of the picture: a subsurface with two buffers that take turns.
+class TTile {
+public:
+    TTile(QRect area, int scale, wl_surface* surface, wl_subsurface* subsurface)
+        : area_(area), scale_(scale), surface_(surface), subsurface_(subsurface), damage_(area)
+    {
+    }
+    TTile(const TTile&) = delete;
+    TTile& operator=(const TTile&) = delete;
+
+    ~TTile()
+    {
+        FreeBuffers();
+        wl_subsurface_destroy(subsurface_);
+        wl_surface_destroy(surface_);
+    }
+
+    void Changed(const QRect& pixels) { damage_.Changed(pixels); }
+    bool Shown() const { return !shown_.isEmpty(); }
+    bool FrameDue() const { return damage_.FrameDue() || shownChanged_; }
+
+    // The part of the picture the window shows now: buffers are cut to it,
+    // so that nothing shows beyond the window.
+    void Show(const QRect& visible)
+    {
+        QRect shown = area_ & visible;
+        // A buffer is whole surface pixels: scale x scale of ours each.
+        shown.setSize(QSize(shown.width() / scale_ * scale_, shown.height() / scale_ * scale_));
+        if (shown.isEmpty())
+            shown = QRect();
+        if (shown == shown_)
+            return;
+        shown_ = shown;
+        shownChanged_ = true;
+        FreeBuffers();
+        damage_ = TBufferDamage(area_);
+        damage_.Changed(area_);
+    }
+
+    // Sends what changed since the last frame, if a buffer is free; false
+    // when the tile has to wait for one.
+    // The area of what changed since the last frame.
+    qint64 FrameArea() const
+    {
+        qint64 area = 0;
+        for (const QRect& r : damage_.FrameDamage())
+            area += qint64(r.width()) * r.height();
+        return area;
+    }
+
+    // Asks for the compositor's next frame along with this tile's commit.
+    wl_callback* AskFrame() { return wl_surface_frame(surface_); }
+
+    bool Commit(wl_shm* shm, const QImage& picture)
+    {
+        if (shown_.isEmpty()) {
+            if (shownChanged_) {
+                wl_surface_attach(surface_, nullptr, 0, 0);
+                wl_surface_commit(surface_);
+            }
+            shownChanged_ = false;
+            damage_.Sent();
+            return true;
+        }
+        if (!memory_.pixels && !MakeBuffers(shm))
+            return false;
+        int slot = -1;
+        for (int i = 0; i < Slots; ++i)
+            if (!slots_[std::size_t(i)].held) {
+                slot = i;
+                break;
+            }
+        if (slot < 0)
+            return false;
+        Slot& s = slots_[std::size_t(slot)];
+
+        // Only what this buffer lacks, cut to the part shown.
+        const int stride = shown_.width() * BytesPerPixel;
+        uchar* base = memory_.pixels + qsizetype(slot) * stride * shown_.height();
+        const uchar* from = picture.constBits();
+        const qsizetype fromStride = picture.bytesPerLine();
+        for (const QRect& lacking : damage_.Lacking(slot)) {
+            const QRect r = lacking & shown_;
+            if (r.isEmpty())
+                continue;
+            const size_t rowBytes = size_t(r.width()) * BytesPerPixel;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(base + qsizetype(y - shown_.y()) * stride + (r.x() - shown_.x()) * BytesPerPixel,
+                            from + y * fromStride + r.x() * BytesPerPixel, rowBytes);
+        }
+        damage_.Filled(slot);
+
+        wl_surface_attach(surface_, s.buffer, 0, 0);
+        if (shownChanged_) {
+            wl_surface_damage_buffer(surface_, 0, 0, shown_.width(), shown_.height());
+        } else {
+            for (const QRect& changed : damage_.FrameDamage()) {
+                const QRect r = (changed & shown_).translated(-shown_.topLeft());
+                if (!r.isEmpty())
+                    wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+            }
+        }
+        wl_surface_commit(surface_);
+        s.held = true;
+        shownChanged_ = false;
+        damage_.Sent();
+        return true;
+    }
+
+private:
+    static constexpr int Slots = 2;
+    struct Slot {
+        wl_buffer* buffer = nullptr;
+        bool held = false;  // by the compositor, from the commit to the release
+    };
+
+    bool MakeBuffers(wl_shm* shm)
+    {
+        const int stride = shown_.width() * BytesPerPixel;
+        const qsizetype bytes = qsizetype(stride) * shown_.height();
+        if (!memory_.Make(shm, bytes * Slots))
+            return false;
+        for (int i = 0; i < Slots; ++i) {
+            Slot& s = slots_[std::size_t(i)];
+            s.buffer = wl_shm_pool_create_buffer(memory_.pool, int32_t(bytes * i), shown_.width(), shown_.height(),
+                                                 stride, WL_SHM_FORMAT_XRGB8888);
+            wl_buffer_add_listener(s.buffer, &BufferListener, &s);
+            damage_.AddBuffer();
+        }
+        return true;
+    }
+
+    void FreeBuffers()
+    {
+        for (Slot& s : slots_) {
+            if (s.buffer)
+                wl_buffer_destroy(s.buffer);
+            s = {};
+        }
+        memory_.Free();
+    }
+
+    static void OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->held = false; }
+    static constexpr wl_buffer_listener BufferListener = {OnRelease};
+
+    QRect area_;
+    int scale_;
+    QRect shown_;
+    bool shownChanged_ = false;
+    wl_surface* surface_;
+    wl_subsurface* subsurface_;
+    TBufferDamage damage_;
+    TShmMemory memory_;
+    std::array<Slot, Slots> slots_{};
+};
+
+class TWaylandShmPresenter : public TPresenter {
+public:
+    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels,
+                         int scale)
+        : window_(window), display_(display), parent_(parent), globals_(globals), scale_(scale),
+          picture_(pixels, QImage::Format_RGB32)
+    {
+        picture_.fill(Qt::white);
+        // Tiles begin on whole surface pixels.
+        const int size = (TileSize + scale_ - 1) / scale_ * scale_;
+        tileSize_ = size;
+        tilesAcross_ = (pixels.width() + size - 1) / size;
+        for (int y = 0; y < pixels.height(); y += size)
+            for (int x = 0; x < pixels.width(); x += size) {
+                const QRect area = QRect(x, y, size, size) & picture_.rect();
+                wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
+                wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
+                wl_subsurface_set_position(sub, x / scale_, y / scale_);
+                wl_surface_set_buffer_scale(surface, scale_);
+                // Each tile's frames go to the screen as they are committed.
+                wl_subsurface_set_desync(sub);
+                // Input belongs to the window beneath.
+                wl_region* none = wl_compositor_create_region(globals_.compositor);
+                wl_surface_set_input_region(surface, none);
+                wl_region_destroy(none);
+                tiles_.push_back(std::make_unique<TTile>(area, scale_, surface, sub));
+            }
+        MakeAnchor();
+    }
+
+    ~TWaylandShmPresenter() override
+    {
+        if (frame_)
+            wl_callback_destroy(frame_);
+        tiles_.clear();
+        if (anchor_)
+            wl_buffer_destroy(anchor_);
+        anchorMemory_.Free();
+        globals_.Destroy();
+        wl_display_flush(display_);
+    }
+
+    const char* Name() const override { return "Wayland"; }
+
+    QImage& Open() override { return picture_; }
+
+    void Present(std::span<const QRect> pixels) override
+    {
+        for (const QRect& r : pixels)
+            Changed(r);
+        due_ = true;
+        // A compositor may never answer for a surface it no longer shows
+        // (covered by another window): the frame is not waited for beyond
+        // a few refreshes.
+        if (frame_ && frameAsked_.hasExpired(FrameWaitMs)) {
+            wl_callback_destroy(frame_);
+            frame_ = nullptr;
+        }
+        // Between two frames the changes only gather.
+        if (!frame_)
+            Commit();
+    }
+
+    QImage Picture() override { return ReadOnlyPicture(picture_, window_.devicePixelRatio()); }
+
+private:
+    void Changed(const QRect& pixels)
+    {
+        const QRect part = pixels & picture_.rect();
+        if (part.isEmpty())
+            return;
+        const int size = tileSize_;
+        const int left = part.left() / size, right = part.right() / size;
+        const int top = part.top() / size, bottom = part.bottom() / size;
+        for (int ty = top; ty <= bottom; ++ty)
+            for (int tx = left; tx <= right; ++tx)
+                tiles_[std::size_t(ty * tilesAcross_ + tx)]->Changed(part);
+    }
+
+    // The window's own surface holds the tiles; it is mapped only with a
+    // buffer, so it gets one transparent surface pixel, under the tiles.
+    void MakeAnchor()
+    {
+        const int stride = scale_ * BytesPerPixel;
+        if (!anchorMemory_.Make(globals_.shm, stride * scale_))
+            return;
+        std::memset(anchorMemory_.pixels, 0, size_t(stride * scale_));
+        anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, scale_, scale_, stride, WL_SHM_FORMAT_ARGB8888);
+    }
+
+    void Commit()
+    {
+        // A window that is not shown may have lost its surface (Qt lets it go
+        // when the window is hidden): nothing is sent until it is shown again.
+        if (!due_ || !window_.isExposed())
+            return;
+        // The part of the picture the window shows now.
+        const qreal ratio = window_.devicePixelRatio();
+        const QRect visible(0, 0, qRound(window_.width() * ratio), qRound(window_.height() * ratio));
+        // The next frame is asked for with the tile that changed most: a
+        // compositor answers for surfaces it shows (mutter only for those),
+        // and that one is likeliest to be in sight.
+        TTile* asking = nullptr;
+        qint64 most = -1;
+        for (auto& tile : tiles_) {
+            tile->Show(visible);
+            if (tile->FrameDue() && tile->Shown() && tile->FrameArea() > most) {
+                most = tile->FrameArea();
+                asking = tile.get();
+            }
+        }
+        bool waiting = false;
+        for (auto& tile : tiles_) {
+            if (!tile->FrameDue())
+                continue;
+            wl_callback* frame = tile.get() == asking ? tile->AskFrame() : nullptr;
+            if (tile->Commit(globals_.shm, picture_)) {
+                if (frame)
+                    AwaitFrame(frame);
+            } else {
+                if (frame)
+                    wl_callback_destroy(frame);
+                waiting = true;
+            }
+        }
+        due_ = waiting;
+        // The window's own surface: its pixel and the tiles' places, once,
+        // and the frame, should no tile have asked for it.
+        if (!anchored_ || !frame_) {
+            if (!anchored_ && anchor_)
+                wl_surface_attach(parent_, anchor_, 0, 0);
+            anchored_ = true;
+            if (!frame_)
+                AwaitFrame(wl_surface_frame(parent_));
+            wl_surface_commit(parent_);
+        }
+        wl_display_flush(display_);
+    }
+
+    void AwaitFrame(wl_callback* frame)
+    {
+        frame_ = frame;
+        wl_callback_add_listener(frame_, &FrameListener, this);
+        frameAsked_.start();
+    }
+
+    static void OnFrame(void* data, wl_callback* callback, uint32_t)
+    {
+        auto* self = static_cast<TWaylandShmPresenter*>(data);
+        wl_callback_destroy(callback);
+        self->frame_ = nullptr;
+        self->Commit();
+    }
+    static constexpr wl_callback_listener FrameListener = {OnFrame};
+
+    QWindow& window_;
+    wl_display* display_;
+    wl_surface* parent_;
+    Globals globals_;
+    int scale_;  // our pixels per surface pixel
+    QImage picture_;
+    int tileSize_ = TileSize;
+    int tilesAcross_ = 0;
+    std::vector<std::unique_ptr<TTile>> tiles_;
+    TShmMemory anchorMemory_;
+    wl_buffer* anchor_ = nullptr;
+    bool anchored_ = false;
+    bool due_ = false;              // changes wait to be sent
+    QElapsedTimer frameAsked_;
+    wl_callback* frame_ = nullptr;  // the compositor has yet to ask for the next frame
+};
+
+} // namespace
+
+std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixels)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display = native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+    if (!display) {
+        qCDebug(lcPresent, "not on Wayland");
+        return nullptr;
+    }
+    auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window));
+    if (!surface) {
+        qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
+        return nullptr;
+    }
+    // The window system's own scale, whole surface pixels to ours; any scale
+    // Qt adds on top of it is in the picture already.
+    const int scale = window.handle() ? qMax(1, qRound(window.handle()->devicePixelRatio())) : 1;
+    Globals globals = BindGlobals(display);
+    if (!globals.compositor || !globals.subcompositor || !globals.shm) {
+        qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm", CompositorVersion);
+        globals.Destroy();
+        return nullptr;
+    }
+    return std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels, scale);
+}

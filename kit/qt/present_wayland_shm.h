@@ -1,0 +1,14 @@
+#pragma once
+
+#include "presenter.h"
+
+// The shared-memory path for a Wayland window, or null (with the reason in the
+// debug log) where the compositor or the window does not allow it.
+//
+// The picture is our own; the compositor gets buffers of our own (wl_shm,
+// XRGB8888), in tiles, each a subsurface of the picture window's surface (Qt
+// attaches nothing there: the window has no back buffer). Into a buffer the
+// compositor has given back go only the pixels it lacks; each commit names
+// what changed since the last, and commits follow the compositor's frame
+// callbacks, so the ticks between two frames go out together.
+std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixels);
