@@ -82,8 +82,11 @@ TEST(Win32Timer, SlowTickIsNotFollowedByABurst)
     const int afterSlow = ticks;
     PumpUntil([&] { return Clock::now() - slowEnded >= 25ms; });
     const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - slowEnded).count();
-    // One tick per interval that passed, and the one whose beat had begun.
-    EXPECT_LE(ticks - afterSlow, passed / Interval + 1) << "in " << passed << " ms after the slow tick";
+    // In any span of `passed` ms fall at most passed / Interval + 1 beats, and
+    // one more tick may be a late one whose beat fell during the slow tick
+    // (or was delayed by a loaded machine): the timer holds at most one
+    // pending. A burst would bring the fifteen missed ones.
+    EXPECT_LE(ticks - afterSlow, passed / Interval + 2) << "in " << passed << " ms after the slow tick";
 }
 
 // The ticks are the thread's messages, so any message loop runs them: a
