@@ -13,16 +13,13 @@
 # Leaves OUT_DIR/depth24.png, OUT_DIR/depth16.png and OUT_DIR/depth24-noshm.png.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/xsession.sh"
-source "$here/screen.sh"
+source "$here/first_frame.sh"
 
 program=$1
 out=$2
 need_tools
 mkdir -p "$out"
 rm -f "$out"/depth*.png
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # first_frame DEPTH EXPECTED_PATH [NAME]: the screen after the first tick on a
 # display of that depth, into OUT_DIR/NAME.png (NAME is depthDEPTH unless
@@ -33,16 +30,7 @@ first_frame() (
     "$program" --debug-present --ticks 1 >"$XS_DIR/ticks.log" 2>"$XS_DIR/app.log" &
     app=$!
     xsession_track "$app"
-    main_up() {
-        process_ended "$app" && fail "the program ended: $(cat "$XS_DIR/app.log")"
-        main=$(window_named Tandril "$app")
-    }
-    wait_until 30 "the main window" main_up || fail "no main window on the $depth-bit display"
-    focus_window "$main" || fail "the main window does not take the focus"
-    read -r x y w h < <(geometry "$main")
-    # Before Start the window shows its background, which the picture then covers.
-    shot "$XS_DIR/idle.ppm"
-    xdotool key Return
+    start_first_frame "$app" 30 "on the $depth-bit display"
     ticked() { grep -q '^ticks [1-9]' "$XS_DIR/ticks.log"; }
     wait_until 20 "the first tick" ticked || fail "no tick on the $depth-bit display"
     # Whatever was sent is drawn once the server has caught up; the picture

@@ -14,8 +14,7 @@
 # (or OUT_DIR/frame_screen.png when the screen shows something else).
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/xsession.sh"
-source "$here/screen.sh"
+source "$here/first_frame.sh"
 source "$here/wine.sh"
 
 program=$1
@@ -30,15 +29,6 @@ windows_frame=$out/frame_windows.ppm
 linux_frame=$out/frame_linux.ppm
 rm -f "$windows_frame" "$linux_frame" "$out/frame_difference.png" "$out/frame_screen.png"
 
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$XS_DIR/app.log" ]; then
-        echo "--- the program's output:" >&2
-        cat "$XS_DIR/app.log" >&2
-    fi
-    exit 1
-}
-
 xsession_start 1920x1080x24
 wine_prefix "$prefix" || fail "cannot make the Wine prefix $prefix"
 wine_dpi "$dpi" || fail "cannot set the density to $dpi dpi"
@@ -48,16 +38,7 @@ wine_path="Z:${windows_frame//\//\\}"
 wine_run "$program" --ticks 1 --picture "$wine_path" >"$XS_DIR/app.log" 2>&1 &
 app=$!
 xsession_track "$app"
-main_up() {
-    process_ended "$app" && fail "the program ended"
-    main=$(window_named Tandril "$app")
-}
-wait_until 60 "the main window" main_up || fail "no main window"
-focus_window "$main" || fail "the main window does not take the focus"
-read -r x y w h < <(geometry "$main")
-# Before Start the window shows its background, which the picture then covers.
-shot "$XS_DIR/idle.ppm"
-xdotool key Return
+start_first_frame "$app" 60
 stopped() { grep -q '^stopped 1' "$XS_DIR/app.log"; }
 wait_until 20 "the first tick" stopped || fail "the animation did not stop after its first tick"
 # Windows ends its lines with CR LF.

@@ -7,6 +7,10 @@
 #   xsession_end PID                      end a tracked process now, track it no more
 #   wait_until SECONDS WHAT COMMAND...    poll COMMAND until it succeeds
 #   focus_window ID                       make a window the active one
+#   fail MESSAGE...                       end the script: the message, the
+#                                         program's output (XS_DIR/app.log)
+#                                         and, if XS_FAILURE_SHOT names a
+#                                         file, the screen at that moment
 #
 # XS_DIR is a scratch folder removed at exit; XS_XVFB_PID and XS_WM_PID are
 # the server's and the window manager's ids.
@@ -15,6 +19,7 @@ XS_DIR=
 XS_XVFB_PID=
 XS_WM_PID=
 XS_PIDS=()
+XS_FAILURE_SHOT=
 
 # process_ended PID: true once the process is gone or a zombie.
 process_ended() {
@@ -147,4 +152,16 @@ xs_is_active() {
 }
 focus_window() {
     wait_until 10 "window $1 to take the focus" xs_is_active "$1"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$XS_FAILURE_SHOT" ] && import -silent -window root "$XS_FAILURE_SHOT" 2>/dev/null; then
+        echo "the screen at that moment: $XS_FAILURE_SHOT" >&2
+    fi
+    if [ -n "$XS_DIR" ] && [ -s "$XS_DIR/app.log" ]; then
+        echo "--- the program's output:" >&2
+        cat "$XS_DIR/app.log" >&2
+    fi
+    exit 1
 }

@@ -1,0 +1,261 @@
+# What a user meets of Tandril in a real X server under a window manager,
+# alike for the Linux program (session.sh) and the Windows one under Wine
+# (wine_session.sh): the splash, the maximised main window and its menu bar,
+# the picture after Enter, boxes over the main window, and closing it. Each
+# step fails the script with a clear message. Sourced, not run; sources
+# xsession.sh and screen.sh itself.
+#
+# The script sets out (its output folder), and launched (now_ms) and app
+# (the program's id) as it starts the program; a step sets the names it
+# lists, for the steps and checks after it.
+#
+#   session_begin            X server and window manager up, a failure leaves
+#                            the screen in out/failure.png; wa_x wa_y wa_w wa_h
+#   step WHAT                announces the next part of the story
+#   app_ended / app_alive    whether the program has ended / fails if it has
+#   activate ID              makes a window the active one, or fails
+#   splash_first SECONDS     the splash "Form3" is the first window, 600x600,
+#                            centred; the program is left held stopped;
+#                            splash splash_seen sx sy sw sh
+#   splash_up                for wait_until: the splash is mapped; holds the
+#                            program stopped; splash
+#   splash_frameless         the splash has no window manager's frame
+#   splash_shows_logo        a black logo on white, then lets the program
+#                            run on; XS_DIR/splash.ppm, white dark
+#   main_maximised           the splash goes and the main window "Tandril"
+#                            comes up maximised; main mx my mw mh frame
+#   maximised / restored     for wait_until: the main window's state
+#   toggle_maximised         a double click on the main window's title bar
+#   menu_bar STRIP_HEIGHT    two entries in the top STRIP_HEIGHT rows of the
+#                            main window and its background alone below;
+#                            XS_DIR/idle.ppm, entries start_x0 start_x1
+#                            start_y0 start_y1 about_x0 about_x1 about_y0
+#                            about_y1 below background
+#   enter_starts_picture     Enter brings up the picture; XS_DIR/p1.ppm,
+#                            picture_top pic
+#   trails_accumulate        coloured trails cover the picture, the white
+#                            shrinks; XS_DIR/p3.ppm
+#   resize_client W H        the main window's inside made W x H, as dragging
+#                            its border would
+#   box_of_main ID WHAT      the box belongs to the main window and is centred
+#                            in the work area; bx by bw bh
+#   animation_behind_box SHOT WHAT  the picture left of the box WHAT changes
+#                            after SHOT
+#   window_gone ID           for wait_until: the window is no longer shown
+#   close_box ID KEY WHAT    KEY on the box closes it
+#   close_main_window        Alt+F4 on the main window ends the program, with
+#                            status 0
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
+
+session_begin() {
+    xsession_start 1920x1080x24
+    XS_FAILURE_SHOT=$out/failure.png
+    read -r wa_x wa_y wa_w wa_h < <(work_area)
+}
+
+step() { echo "-- $*"; }
+
+# Our child stays a zombie until reaped, so its state tells, not its id.
+app_ended() { process_ended "$app"; }
+app_alive() { app_ended && fail "the program ended unexpectedly"; return 0; }
+
+activate() { focus_window "$1" || fail "window $1 does not take the focus"; }
+
+# The splash is up for a second only, less than a loaded machine may take to
+# read it back: the program is held stopped while it is looked at, and let
+# run a few milliseconds at a time should it not have drawn it yet.
+splash_up() {
+    app_alive
+    splash=$(window_named Form3 "$app") || return 1
+    kill -STOP "$app"
+}
+
+splash_first() {
+    wait_until "$1" "the splash" splash_up || fail "no window \"Form3\" was mapped"
+    splash_seen=$(now_ms)
+    if window_named Tandril "$app" >/dev/null; then
+        fail "the main window is mapped while the splash is up"
+    fi
+    read -r sx sy sw sh < <(geometry "$splash")
+    [ "${sw}x$sh" = 600x600 ] || fail "the splash is ${sw}x$sh, not 600x600"
+    local cx=$((wa_x + (wa_w - 600) / 2)) cy=$((wa_y + (wa_h - 600) / 2))
+    [ "$sx,$sy" = "$cx,$cy" ] || fail "the splash is at $sx,$sy, not centred in the work area at $cx,$cy"
+}
+
+splash_frameless() {
+    local frame
+    frame=$(cardinals "$splash" _NET_FRAME_EXTENTS)
+    [ -z "$frame" ] || [ "$frame" = "0 0 0 0" ] || fail "the splash has a frame: $frame"
+}
+
+ss_splash_painted() {
+    shot "$XS_DIR/splash.ppm"
+    is_viewable "$splash" || fail "the splash went away before its picture could be read"
+    white=$(white_share "$XS_DIR/splash.ppm" "$1")
+    dark=$(dark_share "$XS_DIR/splash.ppm" "$1")
+    # Mostly white ground, with a black logo on it.
+    greater "$white" 0.6 && greater "$dark" 0.01 && return 0
+    kill -CONT "$app"
+    sleep 0.005
+    kill -STOP "$app"
+    return 1
+}
+
+splash_shows_logo() {
+    wait_until 10 "the splash to show its picture" ss_splash_painted "600x600+$sx+$sy" \
+        || fail "the splash shows no black logo on white ($white white, $dark dark)"
+    held=$(($(now_ms) - splash_seen))
+    kill -CONT "$app"
+    echo "splash ${sw}x$sh at $sx,$sy: $white white, $dark dark"
+}
+
+ss_main_up() {
+    app_alive
+    main=$(window_named Tandril "$app") || return 1
+    # Asked after the main window: if the splash is still up now, both were.
+    if is_viewable "$splash"; then
+        fail "the splash is still mapped after the main window came up"
+    fi
+}
+
+maximised() {
+    state=$(xprop -id "$main" -notype _NET_WM_STATE)
+    read -r mx my mw mh < <(geometry "$main")
+    frame=$(cardinals "$main" _NET_FRAME_EXTENTS)
+    [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] || return 1
+    read -r fl fr ft fb <<<"$frame"
+    # The window and its frame fill the work area exactly.
+    [ $((mx - fl)) -eq "$wa_x" ] && [ $((my - ft)) -eq "$wa_y" ] \
+        && [ $((mw + fl + fr)) -eq "$wa_w" ] && [ $((mh + ft + fb)) -eq "$wa_h" ]
+}
+restored() { ! maximised; }
+
+main_maximised() {
+    wait_until 30 "the main window" ss_main_up || fail "no window \"Tandril\" was mapped"
+    local main_seen
+    main_seen=$(now_ms)
+    echo "splash seen $((splash_seen - launched)) ms after launch, main window $((main_seen - launched)) ms" \
+         "(the program was held for $held ms of that while the splash was read)"
+    wait_until 10 "the main window to be maximised" maximised \
+        || fail "the main window is not maximised: $state; ${mw}x$mh at $mx,$my, frame $frame," \
+                "work area ${wa_w}x$wa_h at $wa_x,$wa_y"
+    echo "main window ${mw}x$mh at $mx,$my, frame $frame"
+}
+
+# The title bar's double click is the window manager's maximise switch.
+toggle_maximised() {
+    local x y w h title_height
+    read -r x y w h < <(geometry "$main")
+    title_height=$(cardinals "$main" _NET_FRAME_EXTENTS | awk '{ print $3 }')
+    xdotool mousemove --sync $((x + w / 2)) $((y - title_height / 2)) click --repeat 2 --delay 80 1
+}
+
+ss_sized() {
+    read -r _ _ ss_w ss_h < <(geometry "$main")
+    [ "$ss_w" -eq "$1" ] && [ "$ss_h" -eq "$2" ]
+}
+
+resize_client() {
+    # Whether the window took the size is what the wait below tells.
+    xdotool windowsize "$main" "$1" "$2" >/dev/null 2>&1 || true
+    wait_until 10 "the window to be ${1}x$2" ss_sized "$1" "$2" || fail "the window stays ${ss_w}x$ss_h, not ${1}x$2"
+}
+
+ss_menu_drawn() {
+    shot "$XS_DIR/idle.ppm"
+    mapfile -t entries < <(text_blocks "$XS_DIR/idle.ppm" "$1")
+    [ ${#entries[@]} -ge 2 ]
+}
+
+# The menu bar is the text along the top of the window; below it, before any
+# Start, lies nothing but the window's background.
+menu_bar() {
+    below="${mw}x$((mh - 40))+$mx+$((my + 40))"
+    wait_until 10 "the menu bar to be drawn" ss_menu_drawn "${mw}x$1+$mx+$my" \
+        || fail "no menu bar with two entries at the top of the main window, only: ${entries[*]}"
+    [ ${#entries[@]} -eq 2 ] || fail "the menu bar should hold two entries, it shows ${#entries[@]}: ${entries[*]}"
+    read -r start_x0 start_x1 start_y0 start_y1 <<<"${entries[0]}"
+    read -r about_x0 about_x1 about_y0 about_y1 <<<"${entries[1]}"
+    single_colour "$XS_DIR/idle.ppm" "$below" || fail "before Start the window shows more than its background"
+    background=$(pixel "$XS_DIR/idle.ppm" $((mx + mw / 2)) $((my + mh / 2)))
+    [ "$background" != FFFFFF ] || fail "the window background is white, so the picture cannot be told from it"
+    echo "menu bar entries: \"Start\" at x $start_x0-$start_x1, \"About\" at x $about_x0-$about_x1;" \
+         "background #$background"
+}
+
+ss_picture_up() {
+    app_alive
+    shot "$XS_DIR/p1.ppm"
+    greater "$(white_share "$XS_DIR/p1.ppm" "$below")" 0.01
+}
+
+enter_starts_picture() {
+    activate "$main"
+    xdotool key Return
+    wait_until 20 "the white picture after Enter" ss_picture_up || fail "Enter brought up no picture"
+    # The picture begins where the shot after Enter stops matching the idle one.
+    picture_top=$(first_changed_row "$XS_DIR/idle.ppm" "$XS_DIR/p1.ppm" "${mw}x$mh+$mx+$my")
+    [ -n "$picture_top" ] || fail "the picture does not cover the window"
+    pic="${mw}x$((my + mh - picture_top))+$mx+$picture_top"
+}
+
+ss_colourful() {
+    app_alive
+    shot "$XS_DIR/p3.ppm"
+    colour_now=$(colour_share "$XS_DIR/p3.ppm" "$pic")
+    greater "$colour_now" 0.3
+}
+
+trails_accumulate() {
+    local colour_first white_first white_now
+    colour_first=$(colour_share "$XS_DIR/p1.ppm" "$pic")
+    white_first=$(white_share "$XS_DIR/p1.ppm" "$pic")
+    wait_until 60 "coloured trails to cover the picture" ss_colourful \
+        || fail "the coloured share of the picture stays at $colour_now (first frame: $colour_first)"
+    white_now=$(white_share "$XS_DIR/p3.ppm" "$pic")
+    greater "$white_first" "$white_now" || fail "the white share did not shrink ($white_first, then $white_now)"
+    echo "coloured share $colour_first at first, $colour_now later; white share $white_first, then $white_now"
+}
+
+box_of_main() {
+    local owner off_x off_y
+    owner=$(xprop -id "$1" -notype WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*' || true)
+    [ -n "$owner" ] && [ $((owner)) -eq "$main" ] || fail "$2 does not belong to the main window"
+    read -r bx by bw bh < <(geometry "$1")
+    # Centred over the work area, give or take the frame around it.
+    off_x=$((bx + bw / 2 - (wa_x + wa_w / 2)))
+    off_y=$((by + bh / 2 - (wa_y + wa_h / 2)))
+    [ ${off_x#-} -le 30 ] && [ ${off_y#-} -le 30 ] \
+        || fail "$2 (${bw}x$bh at $bx,$by) is not centred in the work area"
+}
+
+ss_changed_since() {
+    shot "$XS_DIR/behind.ppm"
+    [ "$(changed_pixels "$1" "$XS_DIR/behind.ppm" "$2")" -gt 0 ]
+}
+
+# The ticks go on behind a box: the picture left of it keeps changing.
+animation_behind_box() {
+    local left="$((bx - mx))x$((my + mh - picture_top))+$mx+$picture_top"
+    wait_until 10 "the picture to change behind the box" ss_changed_since "$1" "$left" \
+        || fail "the animation stops while $2 is open"
+}
+
+window_gone() { app_alive; ! is_viewable "$1"; }
+
+close_box() {
+    activate "$1"
+    xdotool key "$2"
+    wait_until 10 "$3 to close" window_gone "$1" || fail "$2 does not close $3"
+}
+
+close_main_window() {
+    local status=0
+    activate "$main"
+    # Alt+F4 is the window manager's close key: it asks the window to close.
+    xdotool key alt+F4
+    wait_until 20 "the program to end" app_ended || fail "the program still runs after Alt+F4 on its main window"
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
