@@ -14,15 +14,9 @@ constexpr int BitsPerPixel = 32;
 
 TImage::TImage(HWND parent, int left, int top, int width, int height)
 {
+    RegisterWindowClass(ImageClass, OwnersWindowProc<TImage, &TImage::WindowProc>,
+                        {.background = COLOR_BTNFACE, .cursor = IDC_ARROW});
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = ImageClass;
-    RegisterOnce(windowClass);
     handle_ = CreateWindowExW(0, ImageClass, nullptr, WS_CHILD | WS_VISIBLE, left, top, width, height, parent,
                               nullptr, instance, this);
     if (!handle_)
@@ -38,10 +32,8 @@ TImage::~TImage()
     }
     if (bitmap_)
         DeleteObject(bitmap_);
-    if (handle_) {
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-        DestroyWindow(handle_);
-    }
+    if (handle_)
+        DestroyOwned(handle_);
 }
 
 TCanvas& TImage::Canvas()
@@ -118,22 +110,19 @@ void TImage::WmPaint()
     EndPaint(handle_, &paint);
 }
 
-LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TImage* self = OwnerOf<TImage>(window, message, lParam);
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE:
-        self->handle_ = window;
+        handle_ = window;
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
-        self->handle_ = nullptr; // with its parent, before this object goes
+        handle_ = nullptr; // with its parent, before this object goes
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel: picture or background
     case WM_PAINT:
-        self->WmPaint();
+        WmPaint();
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);

@@ -45,7 +45,7 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmPaint();
 
     HWND handle_ = nullptr;

@@ -22,13 +22,8 @@ constexpr LONGLONG TicksPerMillisecond = 10000;    // of 100 ns
 TTimer::TTimer(unsigned interval, bool enabled, std::function<void()> onTimer)
     : OnTimer(std::move(onTimer)), interval_(std::max(interval, 1u))
 {
+    RegisterWindowClass(TimerClass, OwnersWindowProc<TTimer, &TTimer::WindowProc>);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = TimerClass;
-    RegisterOnce(windowClass);
     window_ = CreateWindowExW(0, TimerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
     if (!window_)
         FailWith(L"Creating a timer's window");
@@ -58,8 +53,7 @@ TTimer::~TTimer()
     CloseHandle(thread_);
     CloseHandle(quit_);
     CloseHandle(waitable_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
+    DestroyOwned(window_);
 }
 
 void TTimer::SetEnabled(bool on)
@@ -104,14 +98,11 @@ void TTimer::WmTick(WPARAM run)
     posted_ = false;
 }
 
-LRESULT CALLBACK TTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TTimer* self = OwnerOf<TTimer>(window, message, lParam);
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case TickMessage:
-        self->WmTick(wParam);
+        WmTick(wParam);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);

@@ -43,7 +43,7 @@ public:
 
 private:
     static DWORD WINAPI Beat(void* self);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmTick(WPARAM run);
 
     unsigned interval_ = 1; // ms

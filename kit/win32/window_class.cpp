@@ -2,12 +2,30 @@
 
 #include "fail.h"
 
-void RegisterOnce(const WNDCLASSEXW& windowClass)
+void RegisterWindowClass(LPCWSTR name, WNDPROC procedure, const WindowClassLook& look)
 {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(windowClass.hInstance, windowClass.lpszClassName, &existing))
+    if (GetClassInfoExW(instance, name, &existing))
         return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = name;
+    if (look.background != WindowClassLook::NoBackground)
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(look.background) + 1);
+    if (look.cursor)
+        windowClass.hCursor = LoadCursorW(nullptr, look.cursor);
+    if (look.icon)
+        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(look.icon));
     if (!RegisterClassExW(&windowClass))
         FailWith(L"Registering a window class");
+}
+
+void DestroyOwned(HWND window)
+{
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
 }

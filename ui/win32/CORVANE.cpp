@@ -15,15 +15,9 @@ constexpr wchar_t PictureClass[] = L"STATIC";
 
 TForm3::TForm3()
 {
+    RegisterWindowClass(Form3Class, OwnersWindowProc<TForm3, &TForm3::WindowProc>,
+                        {.background = COLOR_BTNHIGHLIGHT, .cursor = IDC_ARROW});
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNHIGHLIGHT + 1);
-    windowClass.lpszClassName = Form3Class;
-    RegisterOnce(windowClass);
     // The bitmap as stored, one picture pixel to one screen pixel.
     splash_ = static_cast<HBITMAP>(
         LoadImageW(instance, MAKEINTRESOURCEW(TANDRIL_SPLASH), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
@@ -36,10 +30,8 @@ TForm3::TForm3()
 
 TForm3::~TForm3()
 {
-    if (Handle) {
-        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
-        DestroyWindow(Handle);
-    }
+    if (Handle)
+        DestroyOwned(Handle);
     DeleteObject(splash_);
 }
 
@@ -82,20 +74,17 @@ void TForm3::WmClose()
     Hide();
 }
 
-LRESULT CALLBACK TForm3::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm3::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TForm3* self = OwnerOf<TForm3>(window, message, lParam);
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
-        self->WmCreate(window);
+        WmCreate(window);
         return 0;
     case WM_CLOSE:
-        self->WmClose();
+        WmClose();
         return 0;
     case WM_NCDESTROY:
-        self->Handle = nullptr;
+        Handle = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);

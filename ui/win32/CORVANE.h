@@ -34,7 +34,7 @@ public:
     void timerTimer();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmCreate(HWND window);
     void WmClose();
 

@@ -18,18 +18,11 @@ constexpr wchar_t Form1Class[] = L"TForm1";
 
 TForm1::TForm1()
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TANDRIL_ICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     // The client area in the system's button-face colour.
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = Form1Class;
-    RegisterOnce(windowClass);
+    RegisterWindowClass(Form1Class, OwnersWindowProc<TForm1, &TForm1::WindowProc>,
+                        {.background = COLOR_BTNFACE, .cursor = IDC_ARROW, .icon = TANDRIL_ICON});
 
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
     MainMenu1 = LoadMenuW(instance, MAKEINTRESOURCEW(TANDRIL_MAIN_MENU));
     if (!MainMenu1)
         FailWith(L"Loading the main window's menu");
@@ -42,10 +35,8 @@ TForm1::TForm1()
 
 TForm1::~TForm1()
 {
-    if (Handle) {
-        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
-        DestroyWindow(Handle);
-    }
+    if (Handle)
+        DestroyOwned(Handle);
 }
 
 void TForm1::SizeWhenRestored()
@@ -132,30 +123,27 @@ void TForm1::WmDestroy()
     PostQuitMessage(0);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    TForm1* self = OwnerOf<TForm1>(window, message, lParam);
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
-        self->WmCreate(window);
+        WmCreate(window);
         return 0;
     case WM_COMMAND:
-        self->WmCommand(LOWORD(wParam));
+        WmCommand(LOWORD(wParam));
         return 0;
     case WM_CHAR:
         // The character, whichever key produced it; repeats included.
-        self->FormKeyPress(wchar_t(wParam));
+        FormKeyPress(wchar_t(wParam));
         return 0;
     case WM_DPICHANGED:
-        self->WmDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+        WmDpiChanged(*reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
-        self->WmDestroy();
+        WmDestroy();
         return 0;
     case WM_NCDESTROY:
-        self->Handle = nullptr;
+        Handle = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);
     default:
         return DefWindowProcW(window, message, wParam, lParam);

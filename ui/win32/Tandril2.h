@@ -52,7 +52,7 @@ public:
     void tme2Timer();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmCreate(HWND window);
     void WmCommand(UINT command);
     void WmDpiChanged(const RECT& suggested);
