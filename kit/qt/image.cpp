@@ -5,6 +5,12 @@
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
 {
+    // The control paints nothing of its own: the picture's window shows the
+    // picture, and the parent's background shows beyond it. Its resize at
+    // Start and its container's showing then ask for no repaint of the main
+    // window, which on Wayland would cost a second buffer the size of the
+    // window while the compositor still holds the first.
+    setUpdatesEnabled(false);
 }
 
 TImage::~TImage() = default;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,24 @@ constexpr qint64 FrameWaitMs = 100;
 // tick's few discs then cost it most of the picture. Per tile that box stays
 // near the discs themselves.
 constexpr int TileSize = 128;
+
+// The picture, in memory the kernel may back with huge pages. The copies
+// into the tiles and the drawing run down the picture's columns, a page per
+// row with small pages; with huge ones the picture needs a few TLB entries
+// instead of thousands (about a tenth of the program's time here).
+QImage MakePicture(QSize pixels)
+{
+    constexpr size_t HugePage = size_t(2) << 20;
+    const qsizetype stride = qsizetype(pixels.width()) * BytesPerPixel;
+    const size_t bytes = (size_t(stride) * size_t(pixels.height()) + HugePage - 1) / HugePage * HugePage;
+    void* memory = bytes > 0 ? std::aligned_alloc(HugePage, bytes) : nullptr;
+    if (!memory)
+        return QImage(pixels, QImage::Format_RGB32);
+    // Only a hint: without huge pages the picture works the same.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), stride, QImage::Format_RGB32,
+                  [](void* block) { std::free(block); }, memory);
+}
 
 // The globals this path needs, bound on a queue of our own so that Qt's
 // handlers see nothing of the round trip; afterwards their objects' events go
@@ -285,7 +304,7 @@ public:
     TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels,
                          int scale)
         : window_(window), display_(display), parent_(parent), globals_(globals), scale_(scale),
-          picture_(pixels, QImage::Format_RGB32)
+          picture_(MakePicture(pixels))
     {
         picture_.fill(Qt::white);
         // Tiles begin on whole surface pixels.

@@ -26,6 +26,9 @@ void TForm3::timerTimer()
 {
     hide();
     timer->SetEnabled(false);
+    // Hidden for good: its native window and the buffers behind it go now,
+    // before the main window takes its own.
+    destroy();
     if (Form1)
         Form1->show();
 }
