@@ -280,6 +280,13 @@ row() {
         split(t, p, " "); ok = p[1] == ">=" ? v >= p[2] : v <= p[2]; print ok ? "ok" : "MISSED" }')
     printf '  %-34s %8s %-22s target %-8s %s\n' "$1" "$2" "$3" "$4" "$verdict"
 }
+# presented_through LOG...: how the program's logs say its frames went.
+# "tandril.present: presenting through X" gives "through X"; any other
+# message of the category is shown whole.
+presented_through() {
+    sed -n 's/^tandril\.present: \(presenting \)\{0,1\}//p' "$@" | sort -u | paste -sd ';' - | sed 's/;/; /g'
+}
+
 [ -z "$wayland" ] || { source "$top/bench/app_bench_wayland.sh"; exit 0; }
 
 echo "Tandril ($program) against fluidballs ($peer ${peer_args[*]})"
@@ -292,9 +299,7 @@ for ((r = 1; r <= rounds; r++)); do
 done
 load1=$(cut -d' ' -f1 /proc/loadavg)
 
-# "tandril.present: presenting through X" gives "through X"; any other
-# message of the category is shown whole.
-presenting=$(sed -n 's/^tandril\.present: \(presenting \)\{0,1\}//p' "$XS_DIR"/tandril-*.err | sort -u | paste -sd ';' -)
+presenting=$(presented_through "$XS_DIR"/tandril-*.err)
 m() { median "$@"; }
 tm_app=$(m "${t_app[@]}") tm_x=$(m "${t_x[@]}") tm_wm=$(m "${t_wm[@]}") tm_total=$(m "${t_total[@]}")
 pm_app=$(m "${p_app[@]}") pm_x=$(m "${p_x[@]}") pm_wm=$(m "${p_wm[@]}") pm_total=$(m "${p_total[@]}")

@@ -145,9 +145,9 @@ printf '  %-34s %8s %s\n' "Tandril CPU per tick, Wayland" "$(m "${w_per_tick[@]}
 printf '  %-34s %8s %s\n' "Tandril CPU per tick, X11" "$(m "${t_per_tick[@]}")" "µs (median)"
 row "Tandril peak memory, Wayland" "$(largest "${w_peak[@]}")" "MiB (VmHWM, largest)" "<= 64"
 row "Tandril peak memory, X11" "$(largest "${t_peak[@]}")" "MiB (VmHWM, largest)" "<= 64"
-presenting=$(sed -n 's/^tandril\.present: \(presenting \)\{0,1\}//p' "$WS_DIR"/tandril-wayland-*.err | sort -u | paste -sd ';' -)
+presenting=$(presented_through "$WS_DIR"/tandril-wayland-*.err)
 printf '  %-34s %s\n' "On Wayland Tandril presents" "${presenting:-unknown}"
-presenting=$(sed -n 's/^tandril\.present: \(presenting \)\{0,1\}//p' "$XS_DIR"/tandril-*.err | sort -u | paste -sd ';' -)
+presenting=$(presented_through "$XS_DIR"/tandril-*.err)
 printf '  %-34s %s\n' "On X11 Tandril presents" "${presenting:-unknown}"
 printf '  %-34s %s -> %s\n' "machine load (1 min) start, end" "$load0" "$load1"
 
