@@ -104,14 +104,20 @@ read_cpu() {
     read -ra f <<<"${s##*) }"
     CPU=$((f[11] + f[12]))
 }
-# snapshot PID: SNAP=(subject's CPU, X server's, window manager's, time in us).
-snapshot() {
-    local a x w t
-    read_cpu "$1"; a=$CPU
-    read_cpu "$XS_XVFB_PID"; x=$CPU
-    read_cpu "$XS_WM_PID"; w=$CPU
-    t=${EPOCHREALTIME/[.,]/}
-    SNAP=("$a" "$x" "$w" "$((10#$t))")
+# shares_over PID... -- COMMAND...: runs COMMAND and sets SHARES to the CPU
+# each process used over exactly that time (% of one core, in the order
+# given). The readings of one moment are microseconds apart.
+shares_over() {
+    local pids=() before=() after=() pid i t
+    while [ "$1" != -- ]; do pids+=("$1"); shift; done
+    shift
+    for pid in "${pids[@]}"; do read_cpu "$pid"; before+=("$CPU"); done
+    t=${EPOCHREALTIME/[.,]/}; before+=("$((10#$t))")
+    "$@"
+    for pid in "${pids[@]}"; do read_cpu "$pid"; after+=("$CPU"); done
+    t=${EPOCHREALTIME/[.,]/}; after+=("$((10#$t))")
+    SHARES=()
+    for i in "${!pids[@]}"; do SHARES+=("$(share $((after[i] - before[i])) $((after[-1] - before[-1])))"); done
 }
 # share TICKS MICROSECONDS: CPU time as a percentage of one core.
 share() { awk -v c="$1" -v hz="$clock" -v us="$2" 'BEGIN { printf "%.3f", c / hz / (us / 1e6) * 100 }'; }
@@ -121,27 +127,21 @@ largest() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 # measure PID: watches for the round's length; sets APP, X and WM (% of one
 # core over exactly the same interval) and TOTAL = APP + X.
 measure() {
-    local before after us
-    snapshot "$1"; before=("${SNAP[@]}")
-    sleep "$seconds"
-    snapshot "$1"; after=("${SNAP[@]}")
-    us=$((after[3] - before[3]))
-    APP=$(share $((after[0] - before[0])) "$us")
-    X=$(share $((after[1] - before[1])) "$us")
-    WM=$(share $((after[2] - before[2])) "$us")
+    shares_over "$1" "$XS_XVFB_PID" "$XS_WM_PID" -- sleep "$seconds"
+    APP=${SHARES[0]} X=${SHARES[1]} WM=${SHARES[2]}
     TOTAL=$(awk -v a="$APP" -v x="$X" 'BEGIN { printf "%.3f", a + x }')
 }
 
 # record PID NAME: one round's length under perf, subject and X server; the
 # same CPU from /proc beside it shows how much of it the samples caught.
 record() {
-    local before after us
-    snapshot "$1"; before=("${SNAP[@]}")
-    perf record -q -e cpu-clock -c 1000000 -p "$1,$XS_XVFB_PID" -o "$XS_DIR/$2.perf" -- sleep "$seconds" \
-        >"$XS_DIR/$2.perf.log" 2>&1 || { echo "perf record failed for $2:" >&2; cat "$XS_DIR/$2.perf.log" >&2; }
-    snapshot "$1"; after=("${SNAP[@]}")
-    us=$((after[3] - before[3]))
-    echo "$(share $((after[0] - before[0])) "$us") $(share $((after[1] - before[1])) "$us")" >"$XS_DIR/$2.proc"
+    shares_over "$1" "$XS_XVFB_PID" -- perf_round "$2" "$1,$XS_XVFB_PID"
+    echo "${SHARES[*]}" >"$XS_DIR/$2.proc"
+}
+# perf_round NAME PIDS: samples the processes (comma-separated) for a round.
+perf_round() {
+    perf record -q -e cpu-clock -c 1000000 -p "$2" -o "$XS_DIR/$1.perf" -- sleep "$seconds" \
+        >"$XS_DIR/$1.perf.log" 2>&1 || { echo "perf record failed for $1:" >&2; cat "$XS_DIR/$1.perf.log" >&2; }
 }
 
 # report NAME: what the samples of one recorded round say, in % of one core.

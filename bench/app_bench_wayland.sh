@@ -4,25 +4,10 @@
 
 wsession_start --xwayland 1920x1080
 
-# wsnap PID [XWAYLAND_PID]: SNAP=(subject's CPU, weston's, Xwayland's, time in us).
-wsnap() {
-    local a w x=0 t
-    read_cpu "$1"; a=$CPU
-    read_cpu "$WS_WESTON_PID"; w=$CPU
-    if [ -n "${2:-}" ]; then read_cpu "$2"; x=$CPU; fi
-    t=${EPOCHREALTIME/[.,]/}
-    SNAP=("$a" "$w" "$x" "$((10#$t))")
-}
 # wmeasure PID [XWAYLAND_PID]: APP, WESTON, XW over one round; TOTAL of all.
 wmeasure() {
-    local before after us
-    wsnap "$@"; before=("${SNAP[@]}")
-    sleep "$seconds"
-    wsnap "$@"; after=("${SNAP[@]}")
-    us=$((after[3] - before[3]))
-    APP=$(share $((after[0] - before[0])) "$us")
-    WESTON=$(share $((after[1] - before[1])) "$us")
-    XW=$(share $((after[2] - before[2])) "$us")
+    shares_over "$1" "$WS_WESTON_PID" ${2:+"$2"} -- sleep "$seconds"
+    APP=${SHARES[0]} WESTON=${SHARES[1]} XW=${SHARES[2]:-0}
     TOTAL=$(awk -v a="$APP" -v w="$WESTON" -v x="$XW" 'BEGIN { printf "%.3f", a + w + x }')
 }
 
@@ -40,13 +25,8 @@ round_wayland() {
     wait_until 30 "Tandril's first ticks on Wayland" ticking || gave_up "no ticks on Wayland" "$round" "$err"
     sleep 1
     if [ "$mode" = record ]; then
-        local before after us
-        wsnap "$app"; before=("${SNAP[@]}")
-        perf record -q -e cpu-clock -c 1000000 -p "$app,$WS_WESTON_PID" -o "$XS_DIR/wayland.perf" -- \
-            sleep "$seconds" >"$XS_DIR/wayland.perf.log" 2>&1 || cat "$XS_DIR/wayland.perf.log" >&2
-        wsnap "$app"; after=("${SNAP[@]}")
-        us=$((after[3] - before[3]))
-        echo "$(share $((after[0] - before[0])) "$us") $(share $((after[1] - before[1])) "$us")" >"$XS_DIR/wayland.proc"
+        shares_over "$app" "$WS_WESTON_PID" -- perf_round wayland "$app,$WS_WESTON_PID"
+        echo "${SHARES[*]}" >"$XS_DIR/wayland.proc"
     else
         read -r count0 ms0 < <(last_count)
         wmeasure "$app"

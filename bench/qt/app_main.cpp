@@ -17,11 +17,9 @@
 //    and has kept its size for a moment (a compositor without a seat takes
 //    no keys).
 #include "Tandril2.h"
-#include "disc.h"
 #include "display_check.h"
+#include "fixed_scene.h"
 #include "image.h"
-#include "random.h"
-#include "scene.h"
 #include "startup.h"
 #include "toolkit_setup.h"
 
@@ -33,64 +31,30 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-constexpr std::uint64_t FixedSeed = 2017;
-
-// Compared byte for byte, so that a NaN in the table still equals itself.
-static_assert(sizeof(DiscTable) == DiscCount * 10 * sizeof(double), "the disc table is plain doubles");
-bool SameScene(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Between two ticks only a Start changes the disc table (a refused one leaves
-// it alone), whichever way it came (menu, Enter, a repeat). So the tick
-// timer's own event, which arrives before its timeout signal runs the tick,
-// tells a Start by the table no longer being what the last tick left. The
-// seed then restarts the random source, which the ticks' colour draws use
-// too, so the whole run repeats.
-class FixedScene : public QObject {
+// The tick timer's own event arrives before its timeout signal runs the
+// tick: there the fixed scene takes the place of a new Start's, and the
+// tick's work is timed from it to the end of the tick.
+class TickWatch : public QObject {
 public:
-    FixedScene() { durations_.reserve(1000); }
-
     // Connected after the program's own tick handler, so runs after it.
-    void TickDone()
-    {
-        lastTicked_ = Discs;
-        if (durations_.size() < durations_.capacity())
-            durations_.push_back(double(tickClock_.nsecsElapsed()) / 1000);
-    }
+    void TickDone() { scene_.AfterTick(double(tickClock_.nsecsElapsed()) / 1000); }
 
-    // The median duration of the ticks since the last call, in microseconds.
-    double TakeMedianMicroseconds()
-    {
-        if (durations_.empty())
-            return 0;
-        const auto middle = durations_.begin() + durations_.size() / 2;
-        std::nth_element(durations_.begin(), middle, durations_.end());
-        const double median = *middle;
-        durations_.clear();
-        return median;
-    }
+    double TakeMedianMicroseconds() { return scene_.TakeMedianMicroseconds(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer)
-            tickClock_.start();
-        if (event->type() != QEvent::Timer || SameScene(Discs, lastTicked_))
+        if (event->type() != QEvent::Timer)
             return QObject::eventFilter(watched, event);
-        RandSeed(FixedSeed);
+        tickClock_.start();
         // The area the Start sized, which the ticks step the scene in.
-        if (!PlaceScene(Form1->img->PixelWidth(), Form1->img->PixelHeight())) {
-            std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n",
-                         Form1->img->PixelWidth(), Form1->img->PixelHeight());
+        if (scene_.Started() && !scene_.Place(Form1->img->PixelWidth(), Form1->img->PixelHeight())) {
             Form1->tme->SetEnabled(false);
             QCoreApplication::exit(EXIT_FAILURE);
             return true;
@@ -99,9 +63,8 @@ protected:
     }
 
 private:
+    TFixedScene scene_;
     QElapsedTimer tickClock_;
-    std::vector<double> durations_;  // reserved once: none allocated per tick
-    DiscTable lastTicked_{};  // all zero, as the table is before any Start
 };
 
 struct BenchOptions {
@@ -163,11 +126,11 @@ int main(int argc, char* argv[])
     long ticks = 0;
     QElapsedTimer clock;
     clock.start();
-    FixedScene fixedScene;
+    TickWatch tickWatch;
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&] {
         std::printf("ticks %ld %lld %.1f\n", ticks, static_cast<long long>(clock.elapsed()),
-                    fixedScene.TakeMedianMicroseconds());
+                    tickWatch.TakeMedianMicroseconds());
         std::fflush(stdout);
     });
     QTimer starter;
@@ -189,9 +152,9 @@ int main(int argc, char* argv[])
     // Runs once the loop has started, when the windows exist and before any
     // Start can come.
     QTimer::singleShot(0, [&] {
-        Form1->tme->installEventFilter(&fixedScene);
+        Form1->tme->installEventFilter(&tickWatch);
         QObject::connect(Form1->tme, &QTimer::timeout, [&] {
-            fixedScene.TickDone();
+            tickWatch.TickDone();
             if (++ticks == options.stopAfter) {
                 Form1->tme->SetEnabled(false);
                 if (!options.pictureFile.isEmpty())

@@ -13,19 +13,15 @@
 //  - --picture FILE: when the animation stops, the picture goes to FILE as a
 //    binary PPM (P6, 8 bits a channel) before "stopped" is printed.
 #include "Tandril2.h"
-#include "disc.h"
+#include "fixed_scene.h"
 #include "image.h"
-#include "random.h"
-#include "scene.h"
 #include "startup.h"
 #include "timer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -33,16 +29,10 @@
 
 namespace {
 
-constexpr std::uint64_t FixedSeed = 2017;
 constexpr unsigned ReportInterval = 250; // ms
 constexpr unsigned HookInterval = 1;     // ms: once the loop runs and the windows exist
-constexpr std::size_t KeptDurations = 1000;
 
 using Clock = std::chrono::steady_clock;
-
-// Compared byte for byte, so that a NaN in the table still equals itself.
-static_assert(sizeof(DiscTable) == DiscCount * 10 * sizeof(double), "the disc table is plain doubles");
-bool SameScene(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 struct BenchOptions {
     long stopAfter = 0; // ticks; 0 runs on
@@ -83,14 +73,11 @@ bool WritePpm(const std::wstring& path, const TPictureView& picture)
     return std::fclose(file) == 0 && written;
 }
 
-// Between two ticks only a Start changes the disc table (a refused one leaves
-// it alone), whichever way it came (menu, Enter, a repeat). So before a tick
-// runs, a table that is no longer what the last tick left tells of a Start.
-// The seed then restarts the random source, which the ticks' colour draws
-// use too, so the whole run repeats.
+// The program's tick, wrapped: the fixed scene before it, its timing and
+// the count after it.
 class Bench {
 public:
-    explicit Bench(BenchOptions options) : options_(std::move(options)) { durations_.reserve(KeptDurations); }
+    explicit Bench(BenchOptions options) : options_(std::move(options)) {}
 
     // Wraps the program's own tick handler.
     void Attach()
@@ -102,7 +89,8 @@ public:
     void Report()
     {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
-        std::printf("ticks %ld %lld %.1f\n", ticks_, static_cast<long long>(elapsed.count()), TakeMedian());
+        std::printf("ticks %ld %lld %.1f\n", ticks_, static_cast<long long>(elapsed.count()),
+                    scene_.TakeMedianMicroseconds());
         std::fflush(stdout);
     }
 
@@ -110,12 +98,10 @@ private:
     void Tick()
     {
         const Clock::time_point begun = Clock::now();
-        if (!SameScene(Discs, lastTicked_) && !PlaceFixedScene())
+        if (scene_.Started() && !PlaceFixedScene())
             return;
         programTick_();
-        lastTicked_ = Discs;
-        if (durations_.size() < durations_.capacity())
-            durations_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begun).count());
+        scene_.AfterTick(std::chrono::duration<double, std::micro>(Clock::now() - begun).count());
         if (++ticks_ == options_.stopAfter)
             Stop();
     }
@@ -125,9 +111,7 @@ private:
         // The area the Start sized, which the ticks step the scene in.
         const int width = Form1->img->Width();
         const int height = Form1->img->Height();
-        RandSeed(FixedSeed);
-        if (!PlaceScene(width, height)) {
-            std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n", width, height);
+        if (!TFixedScene::Place(width, height)) {
             Form1->tme.SetEnabled(false);
             PostQuitMessage(EXIT_FAILURE);
             return false;
@@ -146,23 +130,11 @@ private:
         std::fflush(stdout);
     }
 
-    double TakeMedian()
-    {
-        if (durations_.empty())
-            return 0;
-        const auto middle = durations_.begin() + std::ptrdiff_t(durations_.size() / 2);
-        std::nth_element(durations_.begin(), middle, durations_.end());
-        const double median = *middle;
-        durations_.clear();
-        return median;
-    }
-
     BenchOptions options_;
     std::function<void()> programTick_;
     long ticks_ = 0;
     Clock::time_point started_ = Clock::now();
-    std::vector<double> durations_; // reserved once: none allocated per tick
-    DiscTable lastTicked_{};        // all zero, as the table is before any Start
+    TFixedScene scene_;
 };
 
 } // namespace

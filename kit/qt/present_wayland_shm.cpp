@@ -1,6 +1,7 @@
 #include "present_wayland_shm.h"
 
 #include "buffer_damage.h"
+#include "memfd.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -115,21 +116,13 @@ struct TShmMemory {
 
     bool Make(wl_shm* shm, qsizetype size)
     {
-        // Gone with the last mapping: nothing is left behind by a crash.
-        const int fd = memfd_create("tandril-picture", MFD_CLOEXEC);
-        if (fd < 0)
+        const TMappedMemfd memfd = MapMemfd("tandril-picture", size_t(size));
+        if (!memfd.memory)
             return false;
-        void* memory = MAP_FAILED;
-        if (ftruncate(fd, size) == 0)
-            memory = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
-        pixels = static_cast<uchar*>(memory);
+        pixels = static_cast<uchar*>(memfd.memory);
         bytes = size;
-        pool = wl_shm_create_pool(shm, fd, int32_t(size));
-        close(fd);
+        pool = wl_shm_create_pool(shm, memfd.fd, int32_t(size));
+        close(memfd.fd);
         return true;
     }
 
@@ -182,8 +175,6 @@ public:
         damage_.Changed(area_);
     }
 
-    // Sends what changed since the last frame, if a buffer is free; false
-    // when the tile has to wait for one.
     // The area of what changed since the last frame.
     qint64 FrameArea() const
     {
@@ -196,6 +187,8 @@ public:
     // Asks for the compositor's next frame along with this tile's commit.
     wl_callback* AskFrame() { return wl_surface_frame(surface_); }
 
+    // Sends what changed since the last frame, if a buffer is free; false
+    // when the tile has to wait for one.
     bool Commit(wl_shm* shm, const QImage& picture)
     {
         if (shown_.isEmpty()) {
@@ -405,8 +398,10 @@ private:
         qint64 most = -1;
         for (auto& tile : tiles_) {
             tile->Show(visible);
-            if (tile->FrameDue() && tile->Shown() && tile->FrameArea() > most) {
-                most = tile->FrameArea();
+            if (!tile->FrameDue() || !tile->Shown())
+                continue;
+            if (const qint64 area = tile->FrameArea(); area > most) {
+                most = area;
                 asking = tile.get();
             }
         }

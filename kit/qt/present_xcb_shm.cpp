@@ -1,5 +1,7 @@
 #include "present_xcb_shm.h"
 
+#include "memfd.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -12,7 +14,6 @@
 #include <sys/mman.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -99,19 +100,12 @@ public:
         const xcb_shm_seg_t segment = xcb_generate_id(connection_);
         xcb_void_cookie_t attach;
         if (descriptors) {
-            const int fd = memfd_create("tandril-picture", MFD_CLOEXEC);
-            if (fd < 0)
-                return QStringLiteral("no memfd of %1 bytes").arg(bytes_);
-            void* memory = ftruncate(fd, off_t(bytes_)) == 0
-                               ? mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                               : MAP_FAILED;
-            if (memory == MAP_FAILED) {
-                close(fd);
-                return QStringLiteral("the memfd of %1 bytes cannot be mapped").arg(bytes_);
-            }
-            memory_ = memory;
+            const TMappedMemfd memfd = MapMemfd("tandril-picture", bytes_);
+            if (!memfd.memory)
+                return QStringLiteral("no memfd of %1 bytes can be mapped").arg(bytes_);
+            memory_ = memfd.memory;
             // xcb closes the descriptor once it has sent it.
-            attach = xcb_shm_attach_fd_checked(connection_, segment, fd, /*read_only=*/1);
+            attach = xcb_shm_attach_fd_checked(connection_, segment, memfd.fd, /*read_only=*/1);
         } else {
             const int id = shmget(IPC_PRIVATE, bytes_, IPC_CREAT | 0600);
             if (id < 0)

@@ -1,7 +1,5 @@
 #include "display_check.h"
 
-#include <QtGlobal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,7 +70,6 @@ std::string DefaultPlatforms()
 
 bool LacksDisplay(int argc, const char* const argv[])
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
     const char* platform = Value("QT_QPA_PLATFORM");
     bool displayOption = false;
     // The toolkit's own options, read as it reads them: "--x" means "-x",
@@ -101,11 +98,6 @@ bool LacksDisplay(int argc, const char* const argv[])
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return true;
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    return false;
-#endif
 }
 
 bool CheckDisplay(int argc, const char* const argv[])

@@ -13,8 +13,7 @@
 // with DISPLAY or the -display option, Wayland with the socket its client
 // library would connect to (WAYLAND_SOCKET, or WAYLAND_DISPLAY, by default
 // "wayland-0", inside XDG_RUNTIME_DIR unless it is a path); the others
-// (offscreen, vnc, eglfs...) need none. Always false on systems where the
-// toolkit needs no display server.
+// (offscreen, vnc, eglfs...) need none.
 bool LacksDisplay(int argc, const char* const argv[]);
 
 // For the program's entry: false, after saying in one line on stderr that a
