@@ -25,9 +25,11 @@
 # For each: its own CPU, the compositor's or X server's (weston, Xvfb, and
 # weston plus Xwayland for the peer) and the total; then Tandril's program
 # CPU on Wayland against X11, its total on Wayland against the peer's, its
-# ticks per second and peak memory on each.
+# ticks per second and peak memory on each. With --desktops too, rounds of
+# Tandril natively under the compositors of GNOME (mutter) and KDE
+# (kwin_wayland), headless, alternate with those (bench/app_bench_desktops.sh).
 #
-# Usage: bench/app_bench.sh [--perf] [--wayland] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
+# Usage: bench/app_bench.sh [--perf] [--wayland [--desktops]] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
 #   BUILD_DIR  a build with the benchmarks (default: build/dev)
 #   SECONDS    how long each round is measured (default: 8)
 #   ROUNDS     rounds per subject (default: 3)
@@ -39,7 +41,7 @@
 #              the figures above, and the busiest places in each
 #
 # Installs what it needs (xscreensaver-data-extra for the peer, linux-perf
-# for --perf) through scripts/lib/common.sh, with sudo when not root.
+# for --perf, mutter and kwin-wayland for --desktops) through scripts/lib/common.sh, with sudo when not root.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$top/tests/e2e/xsession.sh"
@@ -47,16 +49,19 @@ source "$top/scripts/lib/common.sh"
 
 profile=
 wayland=
+desktop_rounds=
 depth=24
 while [ $# -gt 0 ]; do
     case $1 in
         --perf) profile=1; shift ;;
         --wayland) wayland=1; shift ;;
+        --desktops) desktop_rounds=1; shift ;;
         --depth) depth=${2:-}; shift 2 ;;
         *) break ;;
     esac
 done
 [[ $depth =~ ^(16|24|30)$ ]] || { echo "--depth takes 16, 24 or 30" >&2; exit 2; }
+[ -z "$desktop_rounds" ] || [ -n "$wayland" ] || { echo "--desktops goes with --wayland" >&2; exit 2; }
 build=${1:-$top/build/dev}
 seconds=${2:-8}
 rounds=${3:-3}
@@ -72,6 +77,7 @@ fi
 
 ensure_packages xvfb xauth openbox xdotool x11-utils xscreensaver-data-extra
 [ -z "$wayland" ] || { ensure_packages weston xwayland imagemagick; source "$top/tests/e2e/wsession.sh"; }
+[ -z "$desktop_rounds" ] || ensure_packages mutter kwin-wayland dbus-daemon
 [ -z "$profile" ] || ensure_packages linux-perf
 
 # Screen hacks live outside PATH, where the distribution puts them.

@@ -3,6 +3,7 @@
 # openbox, and the peer on Xwayland in the same weston, in alternating rounds.
 
 wsession_start --xwayland 1920x1080
+[ -z "$desktop_rounds" ] || source "$top/bench/app_bench_desktops.sh"
 
 # wmeasure PID [XWAYLAND_PID]: APP, WESTON, XW over one round; TOTAL of all.
 wmeasure() {
@@ -11,32 +12,51 @@ wmeasure() {
     TOTAL=$(awk -v a="$APP" -v w="$WESTON" -v x="$XW" 'BEGIN { printf "%.3f", a + w + x }')
 }
 
+# native_start ROUND NAME ENV...: Tandril natively on a Wayland compositor
+# that the environment ENV (NAME=VALUE words) leads to, its first ticks
+# awaited and the start-up settled. Its logs are named after NAME.
+native_start() {
+    local round=$1 name=$2
+    shift 2
+    ticks_log=$WS_DIR/tandril-$name-$round.ticks
+    native_err=$WS_DIR/tandril-$name-$round.err
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" QT_QPA_PLATFORM=wayland QT_FORCE_STDERR_LOGGING=1 \
+        QT_MESSAGE_PATTERN='%{category}: %{message}' \
+        "$program" --debug-present --start >"$ticks_log" 2>"$native_err" &
+    app=$!
+    xsession_track "$app"
+    wait_until 30 "Tandril's first ticks on $name" ticking || gave_up "no ticks on $name" "$round" "$native_err"
+    sleep 1
+}
+
+# native_measure COMPOSITOR_PID: over one round, APP and COMP (% of one
+# core), TOTAL, RATE (ticks/s), PEAK (MiB) and PER_TICK (µs of CPU a tick).
+native_measure() {
+    local count0 ms0 count1 ms1
+    read -r count0 ms0 < <(last_count)
+    shares_over "$app" "$1" -- sleep "$seconds"
+    read -r count1 ms1 < <(last_count)
+    APP=${SHARES[0]} COMP=${SHARES[1]}
+    TOTAL=$(awk -v a="$APP" -v c="$COMP" 'BEGIN { printf "%.3f", a + c }')
+    RATE=$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')
+    PEAK=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")
+    PER_TICK=$(awk -v c="$APP" -v r="$RATE" 'BEGIN { printf "%.0f", (r > 0 ? c / 100 / r * 1e6 : 0) }')
+}
+
 # round_wayland ROUND MODE: one round of Tandril natively in weston.
 w_app=() w_weston=() w_total=() w_rate=() w_peak=() w_per_tick=()
 round_wayland() {
-    local round=$1 mode=$2 count0 ms0 count1 ms1
-    ticks_log=$WS_DIR/tandril-wayland-$round.ticks
-    local err=$WS_DIR/tandril-wayland-$round.err
-    env -u DISPLAY $(wsession_env) QT_QPA_PLATFORM=wayland QT_FORCE_STDERR_LOGGING=1 \
-        QT_MESSAGE_PATTERN='%{category}: %{message}' \
-        "$program" --debug-present --start >"$ticks_log" 2>"$err" &
-    app=$!
-    xsession_track "$app"
-    wait_until 30 "Tandril's first ticks on Wayland" ticking || gave_up "no ticks on Wayland" "$round" "$err"
-    sleep 1
+    local round=$1 mode=$2
+    native_start "$round" wayland $(wsession_env)
     if [ "$mode" = record ]; then
         shares_over "$app" "$WS_WESTON_PID" -- perf_round wayland "$app,$WS_WESTON_PID"
         echo "${SHARES[*]}" >"$XS_DIR/wayland.proc"
     else
-        read -r count0 ms0 < <(last_count)
-        wmeasure "$app"
-        read -r count1 ms1 < <(last_count)
-        w_app+=("$APP") w_weston+=("$WESTON") w_total+=("$TOTAL")
-        w_rate+=("$(awk -v n=$((count1 - count0)) -v ms=$((ms1 - ms0)) 'BEGIN { printf "%.1f", (ms > 0 ? n / ms * 1000 : 0) }')")
-        w_peak+=("$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status")")
-        w_per_tick+=("$(awk -v c="$APP" -v r="${w_rate[-1]}" 'BEGIN { printf "%.0f", (r > 0 ? c / 100 / r * 1e6 : 0) }')")
+        native_measure "$WS_WESTON_PID"
+        w_app+=("$APP") w_weston+=("$COMP") w_total+=("$TOTAL")
+        w_rate+=("$RATE") w_peak+=("$PEAK") w_per_tick+=("$PER_TICK")
         printf '  round %d  %-22s program %5.1f  weston %5.1f                 total %5.1f  (%s ticks/s, %s MiB)\n' \
-            "$round" "Tandril on Wayland" "$APP" "$WESTON" "$TOTAL" "${w_rate[-1]}" "${w_peak[-1]}"
+            "$round" "Tandril on Wayland" "$APP" "$COMP" "$TOTAL" "$RATE" "$PEAK"
     fi
     xsession_end "$app"
 }
@@ -99,6 +119,9 @@ for ((r = 1; r <= rounds; r++)); do
     round_tandril "$r" measure
     round_xwayland "$r"
     round_tandril_xwayland "$r"
+    if [ -n "$desktop_rounds" ]; then
+        for d in "${desktops[@]}"; do round_desktop "$r" "$d"; done
+    fi
 done
 load1=$(cut -d' ' -f1 /proc/loadavg)
 
@@ -129,6 +152,7 @@ presenting=$(presented_through "$WS_DIR"/tandril-wayland-*.err)
 printf '  %-34s %s\n' "On Wayland Tandril presents" "${presenting:-unknown}"
 presenting=$(presented_through "$XS_DIR"/tandril-*.err)
 printf '  %-34s %s\n' "On X11 Tandril presents" "${presenting:-unknown}"
+[ -z "$desktop_rounds" ] || desktop_rows "$x11_app"
 printf '  %-34s %s -> %s\n' "machine load (1 min) start, end" "$load0" "$load1"
 
 if [ -n "$profile" ]; then
