@@ -13,13 +13,14 @@
 desktops=(mutter kwin)
 declare -A desk_pid desk_env desk_app desk_comp desk_rate desk_peak
 
-# desk_launch NAME SOCKET COMMAND...: the compositor NAME under a D-Bus
-# session of its own; waits for its socket.
+# desk_launch NAME SOCKET PROCESS COMMAND...: the compositor NAME (its
+# process named PROCESS) under a D-Bus session of its own; waits for its
+# socket.
 desk_launch() {
-    local name=$1 socket=$2 run=$WS_DIR/runtime-$1 launcher pid
-    shift 2
+    local name=$1 socket=$2 process=$3 run=$WS_DIR/runtime-$1 launcher pid
+    shift 3
     mkdir -m 700 "$run"
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$run" KWIN_COMPOSE=Q \
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$run" \
         dbus-run-session -- "$@" >"$WS_DIR/$name.log" 2>&1 &
     launcher=$!
     xsession_track "$launcher"
@@ -27,14 +28,14 @@ desk_launch() {
         cat "$WS_DIR/$name.log" >&2
         exit 1
     fi
-    pid=$(pgrep -P "$launcher" -x "$(basename "$1")" | head -n 1)
+    pid=$(pgrep -P "$launcher" -x "$process" | head -n 1)
     # Stopped before its launcher, which then ends its D-Bus session.
     xsession_track "$pid"
     desk_pid[$name]=$pid
     desk_env[$name]="XDG_RUNTIME_DIR=$run WAYLAND_DISPLAY=$socket"
 }
 
-desk_launch mutter tandril-mutter \
+desk_launch mutter tandril-mutter mutter \
     mutter --headless --wayland --no-x11 --virtual-monitor 1920x1080 --wayland-display=tandril-mutter
 # kwin_wayland carries a file capability (to raise its own limits) that a
 # container may refuse to grant: it then cannot even start. A copy of the
@@ -44,8 +45,8 @@ if ! "$kwin" --version >/dev/null 2>&1; then
     cp "$kwin" "$WS_DIR/kwin_wayland"
     kwin=$WS_DIR/kwin_wayland
 fi
-desk_launch kwin tandril-kwin \
-    "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket tandril-kwin
+desk_launch kwin tandril-kwin kwin_wayland \
+    env KWIN_COMPOSE=Q "$kwin" --virtual --no-lockscreen --width 1920 --height 1080 --socket tandril-kwin
 
 # round_desktop ROUND NAME: one round of Tandril natively under NAME.
 round_desktop() {
@@ -62,23 +63,22 @@ round_desktop() {
 # desktop_rows X11_PROGRAM: each desktop's medians and its program CPU
 # against X11's (the target holds for mutter; kwin's is reported).
 desktop_rows() {
-    local name app
+    local name
+    local -A app
     echo
     printf '  %-34s %8s  %-28s %8s\n' "median, desktop compositors" program compositor "ticks/s"
     for name in "${desktops[@]}"; do
         # shellcheck disable=SC2086 # the figures are words
-        app=$(median ${desk_app[$name]})
+        app[$name]=$(median ${desk_app[$name]})
         # shellcheck disable=SC2086
-        printf '  %-34s %8.1f  %-28s %8.1f\n' "Tandril, native Wayland in $name" "$app" \
+        printf '  %-34s %8.1f  %-28s %8.1f\n' "Tandril, native Wayland in $name" "${app[$name]}" \
             "$name $(printf %.1f "$(median ${desk_comp[$name]})")" "$(median ${desk_rate[$name]})"
     done
     for name in "${desktops[@]}"; do
-        # shellcheck disable=SC2086
-        app=$(median ${desk_app[$name]})
         if [ "$name" = mutter ]; then
-            row "Tandril program, $name / X11" "$(ratio "$app" "$1")" "" "<= 1.30"
+            row "Tandril program, $name / X11" "$(ratio "${app[$name]}" "$1")" "" "<= 1.30"
         else
-            printf '  %-34s %8s\n' "Tandril program, $name / X11" "$(ratio "$app" "$1")"
+            printf '  %-34s %8s\n' "Tandril program, $name / X11" "$(ratio "${app[$name]}" "$1")"
         fi
         # shellcheck disable=SC2086
         row "Tandril peak memory, $name" "$(largest ${desk_peak[$name]})" "MiB (VmHWM, largest)" "<= 64"

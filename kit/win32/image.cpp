@@ -21,6 +21,10 @@ TImage::TImage(HWND parent, int left, int top, int width, int height)
                               nullptr, instance, this);
     if (!handle_)
         FailWith(L"Creating the drawing area");
+    // Whether creation already sent WM_SIZE is the system's affair.
+    RECT client{};
+    GetClientRect(handle_, &client);
+    size_ = {client.right, client.bottom};
 }
 
 TImage::~TImage()
@@ -76,20 +80,6 @@ TPictureView TImage::Picture() const
     return {bits_, pictureWidth_, pictureHeight_};
 }
 
-int TImage::Width() const
-{
-    RECT client{};
-    GetClientRect(handle_, &client);
-    return client.right;
-}
-
-int TImage::Height() const
-{
-    RECT client{};
-    GetClientRect(handle_, &client);
-    return client.bottom;
-}
-
 void TImage::SetBounds(int left, int top, int width, int height)
 {
     MoveWindow(handle_, left, top, width, height, TRUE);
@@ -119,6 +109,9 @@ LRESULT TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_NCDESTROY:
         handle_ = nullptr; // with its parent, before this object goes
         return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SIZE:
+        size_ = {LOWORD(lParam), HIWORD(lParam)};
+        return 0;
     case WM_ERASEBKGND:
         return 1; // WM_PAINT covers every pixel: picture or background
     case WM_PAINT:

@@ -39,9 +39,10 @@ public:
     TPictureView Picture() const;
 
     // The control's size in device pixels (the program is per-monitor DPI
-    // aware, so window pixels are device pixels).
-    int Width() const;
-    int Height() const;
+    // aware, so window pixels are device pixels), as its last WM_SIZE gave it:
+    // read at every tick without asking the system.
+    int Width() const { return size_.cx; }
+    int Height() const { return size_.cy; }
     void SetBounds(int left, int top, int width, int height);
 
 private:
@@ -55,5 +56,6 @@ private:
     std::uint32_t* bits_ = nullptr;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
+    SIZE size_{};
     std::unique_ptr<TCanvas> canvas_;
 };
