@@ -12,9 +12,12 @@ public:
     static constexpr int ClientWidth = 600;
     static constexpr int ClientHeight = 600;
     static constexpr unsigned SplashInterval = 1000; // ms
-    // No frame; a tool window has no taskbar button.
+    // No frame; a tool window has no taskbar button. It never takes the
+    // activation, not even when clicked: had it been active when it hides,
+    // Windows would hand the activation to another program, and the
+    // foreground lock could then keep the main window behind that one.
     static constexpr DWORD Style = WS_POPUP;
-    static constexpr DWORD ExStyle = WS_EX_TOOLWINDOW;
+    static constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
 
     // Made hidden; its timer begins to count now.
     TForm3();
@@ -27,7 +30,7 @@ public:
     TTimer timer{SplashInterval, true, [this] { timerTimer(); }};
 
     // At the first showing the window is centred in the primary monitor's
-    // work area.
+    // work area. It comes up on top without being activated.
     void Show();
     void Hide();
 
