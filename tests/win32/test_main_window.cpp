@@ -318,7 +318,8 @@ HWND WaitForWindow(DWORD process, const wchar_t* className)
 } // namespace
 
 // Tandril.exe started as a shortcut set to "Minimized" or "Maximized" starts
-// it: the launch's show state is the main window's, never the splash's.
+// it: the launch's show state is the main window's, never the splash's, and
+// a window started minimised comes back maximised.
 TEST(Win32Launch, TheLaunchesShowStateReachesTheMainWindowNeverTheSplash)
 {
     const struct {
@@ -346,6 +347,11 @@ TEST(Win32Launch, TheLaunchesShowStateReachesTheMainWindowNeverTheSplash)
         if (main) {
             EXPECT_EQ(IsIconic(main) != FALSE, c.minimised);
             EXPECT_EQ(IsZoomed(main) != FALSE, !c.minimised);
+            if (c.minimised) {
+                // Restored from the taskbar, it comes up as it always does.
+                ShowWindow(main, SW_RESTORE);
+                EXPECT_TRUE(IsZoomed(main)) << "the minimised window was restored, not maximised";
+            }
             PostMessageW(main, WM_CLOSE, 0, 0);
         }
         const bool ended = WaitForSingleObject(process.hProcess, main ? 20000 : 0) == WAIT_OBJECT_0;
