@@ -5,8 +5,9 @@
 //     cmake --build --preset dev --target update_art
 // or: build/dev/res/make_art <output folder>
 //
-// The drawing is plain QPainter geometry and font outlines, so the same Qt
-// and the same font give byte-identical files on every run.
+// The drawing is plain QPainter geometry and font outlines, converted with
+// exact arithmetic, so the same Qt and the same font give byte-identical
+// files on every run and machine.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -323,6 +324,45 @@ QImage drawSplash()
     return image;
 }
 
+// The icon's discs at IconSize, and their outline's colour.
+struct IconDisc {
+    qreal x, y, r;
+    QRgb colour;
+};
+constexpr IconDisc IconDiscs[] = {
+    {22.0, 23.0, 16.0, qRgb(222, 40, 36)},  // red
+    {50.0, 19.0, 11.0, qRgb(136, 54, 170)}, // purple
+    {39.0, 47.0, 13.0, qRgb(28, 44, 132)},  // dark blue
+    {15.0, 50.0, 9.0, qRgb(46, 160, 66)},   // green
+    {56.0, 37.5, 4.5, qRgb(0, 0, 0)},       // small black
+};
+constexpr QRgb IconOutline = qRgb(24, 24, 24);
+
+// The picture with straight alpha, each channel v * 255 / alpha rounded to
+// the nearest, halves to the even neighbour, in exact integers: Qt's own
+// conversion picks code for the processor, and its approximate reciprocals
+// round some pixels differently from one machine to the next.
+QImage straightAlpha(const QImage& premultiplied)
+{
+    QImage straight(premultiplied.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(straight.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x) {
+            const int alpha = qAlpha(from[x]);
+            const auto channel = [alpha](int v) {
+                if (alpha == 0)
+                    return 0;
+                const int whole = v * 255 / alpha, rest = v * 255 % alpha;
+                const int rounded = 2 * rest > alpha || (2 * rest == alpha && whole % 2) ? whole + 1 : whole;
+                return std::min(rounded, 255);
+            };
+            to[x] = qRgba(channel(qRed(from[x])), channel(qGreen(from[x])), channel(qBlue(from[x])), alpha);
+        }
+    }
+    return straight;
+}
+
 // Five outlined discs, like the animation's, on a transparent ground, drawn
 // at IconSize and scaled to `size`. The outline keeps at least one pixel.
 QImage drawIcon(int size)
@@ -334,22 +374,53 @@ QImage drawIcon(int size)
     const qreal scale = qreal(size) / IconSize;
     if (size != IconSize)
         p.scale(scale, scale);
-    p.setPen(QPen(QColor(24, 24, 24), std::max(1.5, 1.0 / scale)));
-
-    struct Disc { qreal x, y, r; QColor colour; };
-    const Disc discs[] = {
-        {22.0, 23.0, 16.0, QColor(222, 40, 36)},  // red
-        {50.0, 19.0, 11.0, QColor(136, 54, 170)}, // purple
-        {39.0, 47.0, 13.0, QColor(28, 44, 132)},  // dark blue
-        {15.0, 50.0, 9.0, QColor(46, 160, 66)},   // green
-        {56.0, 37.5, 4.5, QColor(0, 0, 0)},       // small black
-    };
-    for (const Disc& d : discs) {
-        p.setBrush(d.colour);
+    p.setPen(QPen(QColor(IconOutline), std::max(1.5, 1.0 / scale)));
+    for (const IconDisc& d : IconDiscs) {
+        p.setBrush(QColor(d.colour));
         p.drawEllipse(QPointF(d.x, d.y), d.r, d.r);
     }
     p.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return straightAlpha(image);
+}
+
+// The icon with its antialiased edges in EdgeLevels + 1 steps instead of
+// 256: the edges are what a PNG of flat discs spends its bytes on, and at
+// web sizes the steps do not show. Pixels within a few levels of a colour of
+// the artwork (where shapes meet) take that colour; fully transparent ones
+// are left as they are.
+QImage coarseEdges(const QImage& icon)
+{
+    constexpr int EdgeLevels = 6;
+    constexpr int Near = 4;
+    const auto level = [](int v) {
+        const int steps = (v * EdgeLevels * 2 + 255) / (255 * 2); // to the nearest step
+        return (steps * 255 * 2 + EdgeLevels) / (EdgeLevels * 2);
+    };
+    std::vector<QRgb> colours{IconOutline};
+    for (const IconDisc& d : IconDiscs)
+        colours.push_back(d.colour);
+
+    QImage coarse = icon;
+    for (int y = 0; y < coarse.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(coarse.scanLine(y));
+        for (int x = 0; x < coarse.width(); ++x) {
+            const QRgb p = line[x];
+            if (qAlpha(p) == 0)
+                continue;
+            const auto own = std::find_if(colours.begin(), colours.end(), [p](QRgb c) {
+                return std::abs(qRed(p) - qRed(c)) <= Near && std::abs(qGreen(p) - qGreen(c)) <= Near
+                       && std::abs(qBlue(p) - qBlue(c)) <= Near;
+            });
+            const int alpha = level(qAlpha(p));
+            if (alpha == 0)
+                line[x] = 0;
+            else if (own != colours.end())
+                line[x] = (*own & 0xFFFFFF) | QRgb(alpha) << 24;
+            else
+                line[x] = qRgba(level(qRed(p)), level(qGreen(p)), level(qBlue(p)), alpha);
+        }
+    }
+    return coarse;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -386,6 +457,6 @@ int main(int argc, char** argv)
         ok = false;
     }
     for (const int size : WebIconSizes)
-        ok = writeFile(out.filePath(QStringLiteral("tandril-%1.png").arg(size)), pngFile(drawIcon(size))) && ok;
+        ok = writeFile(out.filePath(QStringLiteral("tandril-%1.png").arg(size)), pngFile(coarseEdges(drawIcon(size)))) && ok;
     return ok ? 0 : 1;
 }

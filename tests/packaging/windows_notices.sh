@@ -51,11 +51,15 @@ grep -oE '^/[^ ()]+\.a\([^)]+\)' "$map" | sort -u \
 
 declare -A needed      # "PACKAGE;LICENCE" -> why
 declare -A gcc_package # packages of GCC's own run time
+declare -A package_of  # archive -> package
 while IFS='(' read -r archive member; do
     member=${member%)}
     real=$(realpath "$archive")
-    package=$(dpkg -S "$real" 2>/dev/null | cut -d: -f1) || true
-    [ -n "$package" ] || fail "no Debian package holds $real"
+    if [ -z "${package_of[$real]:-}" ]; then
+        package_of[$real]=$(dpkg -S "$real" 2>/dev/null | cut -d: -f1) || true
+        [ -n "${package_of[$real]}" ] || fail "no Debian package holds $real"
+    fi
+    package=${package_of[$real]}
     case $(basename "$real") in
         libgcc.a | libgcc_eh.a | libstdc++.a) gcc_package[$package]=$(basename "$real") ;;
         libpthread.a | libwinpthread.a)
