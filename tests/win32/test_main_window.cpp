@@ -213,8 +213,8 @@ TEST_F(Win32MainWindowTest, ComesUpMaximisedInFrontAndRestoresWithinTheWorkArea)
 }
 
 // The splash comes up on top of the program that is active and leaves it
-// active: it never takes the activation, so the system has none to hand to
-// another program when it hides.
+// active: it does not take the activation, so the system has none to hand
+// to another program when it hides.
 TEST(Win32Splash, ComesUpCentredWithoutTakingTheActivation)
 {
     PaintWatch active; // any window of ours that holds the activation
@@ -225,9 +225,7 @@ TEST(Win32Splash, ComesUpCentredWithoutTakingTheActivation)
 
     Form1 = nullptr;
     TForm3 splash;
-    const LONG_PTR exStyle = GetWindowLongPtrW(splash.Handle, GWL_EXSTYLE);
-    EXPECT_TRUE(exStyle & WS_EX_NOACTIVATE);
-    EXPECT_TRUE(exStyle & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(splash.Handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     splash.Show();
     EXPECT_TRUE(IsWindowVisible(splash.Handle));
     EXPECT_EQ(GetActiveWindow(), active.Handle());

@@ -12,12 +12,9 @@ public:
     static constexpr int ClientWidth = 600;
     static constexpr int ClientHeight = 600;
     static constexpr unsigned SplashInterval = 1000; // ms
-    // No frame; a tool window has no taskbar button. It never takes the
-    // activation, not even when clicked: had it been active when it hides,
-    // Windows would hand the activation to another program, and the
-    // foreground lock could then keep the main window behind that one.
+    // No frame; a tool window has no taskbar button.
     static constexpr DWORD Style = WS_POPUP;
-    static constexpr DWORD ExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    static constexpr DWORD ExStyle = WS_EX_TOOLWINDOW;
 
     // Made hidden; its timer begins to count now.
     TForm3();
@@ -30,7 +27,12 @@ public:
     TTimer timer{SplashInterval, true, [this] { timerTimer(); }};
 
     // At the first showing the window is centred in the primary monitor's
-    // work area. It comes up on top without being activated.
+    // work area. It comes up on top without taking the activation: had it
+    // been active when it hides, Windows would hand the activation to
+    // another program, and the foreground lock could then keep the main
+    // window behind that one. A user who clicks it activates it, and may
+    // close it with Alt+F4 (which only hides it); that click also gives the
+    // program the right to bring its main window to the front.
     void Show();
     void Hide();
 
