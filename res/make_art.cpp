@@ -457,6 +457,8 @@ int main(int argc, char** argv)
         ok = false;
     }
     for (const int size : WebIconSizes)
-        ok = writeFile(out.filePath(QStringLiteral("tandril-%1.png").arg(size)), pngFile(coarseEdges(drawIcon(size)))) && ok;
+        ok = writeFile(out.filePath(QStringLiteral("tandril-%1.png").arg(size)),
+                       pngFile(coarseEdges(drawIcon(size))))
+             && ok;
     return ok ? 0 : 1;
 }

@@ -66,7 +66,9 @@ while IFS='(' read -r archive member; do
             needed["$package;expat"]="winpthreads ($member)"
             needed["$package;BSD-3-clause-Lockless"]="winpthreads' pthread.h" ;;
         libmingw32.a | libmingwex.a | libmsvcrt.a)
-            if [[ $member =~ -(gdtoa|gethex|gmisc|dmisc|hd_init|hexnan|misc|smisc|strtodg?|strtopx|sum|ulp|g_[a-z]*fmt|mingw_pformatw?)\.o$ ]]; then
+            # gdtoa's files and the printf formatter
+            lucent='-(gdtoa|gethex|gmisc|dmisc|hd_init|hexnan|misc|smisc|strtodg?|strtopx|sum|ulp|g_[a-z]*fmt|mingw_pformatw?)\.o$'
+            if [[ $member =~ $lucent ]]; then
                 needed["$package;Lucent"]="$member"
             else
                 needed["$package;ZPL-2.1"]="$member"

@@ -262,9 +262,10 @@ TEST(IconResource, WebIconsAreTheArtworkAsSmallRgbaPngs)
             EXPECT_EQ(qAlpha(icon.pixel(corner)), 0);
         // The discs cover as much of the icon, in the same colours, as at 64 px.
         const qreal area = qreal(side * side) / (IconSide * IconSide);
-        for (const Colour& c : DiscColours)
-            EXPECT_NEAR(CountColour(icon, c) / area, CountColour(BuiltInIcon(), c), 0.25 * CountColour(BuiltInIcon(), c) + 4)
-                << c.name;
+        for (const Colour& c : DiscColours) {
+            const int atDesignedSize = CountColour(BuiltInIcon(), c);
+            EXPECT_NEAR(CountColour(icon, c) / area, atDesignedSize, 0.25 * atDesignedSize + 4) << c.name;
+        }
     }
     EXPECT_LT(total, 15000) << "bytes of the two web icons";
 }
