@@ -34,6 +34,7 @@ tandril_window_suite(kit_win32_tests 1280x1024x24)
 # has to be fitted into it. One case starts Tandril.exe itself.
 add_executable(ui_win32_tests win32/paint_watch.h win32/test_main_window.cpp win32/test_ui_rules.cpp)
 target_link_libraries(ui_win32_tests PRIVATE tandril_ui tandril_resources GTest::gtest_main)
-target_compile_definitions(ui_win32_tests PRIVATE "TANDRIL_EXE=L\"$<SHELL_PATH:$<TARGET_FILE:Tandril>>\"")
+# Forward slashes, which Windows takes too, and no backslash to escape.
+target_compile_definitions(ui_win32_tests PRIVATE "TANDRIL_EXE=L\"$<TARGET_FILE:Tandril>\"")
 add_dependencies(ui_win32_tests Tandril)
 tandril_window_suite(ui_win32_tests 1024x700x24)

@@ -77,8 +77,9 @@ void TForm1::Show()
     placement.showCmd = UINT(show);
     placement.flags = ShowsMinimised(show) ? WPF_RESTORETOMAXIMIZED : 0;
     SetWindowPlacement(Handle, &placement);
-    // The splash never took the activation, so the start-up's right to the
-    // foreground is still the program's to use.
+    // The splash took no activation (unless the user clicked it, which
+    // gives the same right), so the start-up's right to the foreground is
+    // still the program's to use.
     if (!ShowsMinimised(show))
         SetForegroundWindow(Handle);
 }
