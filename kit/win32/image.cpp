@@ -1,14 +1,16 @@
 #include "image.h"
 
+#include "dib_section.h"
 #include "fail.h"
 #include "window_class.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 
 namespace {
 
 constexpr wchar_t ImageClass[] = L"TandrilImage";
-constexpr int BitsPerPixel = 32;
 
 } // namespace
 
@@ -48,27 +50,22 @@ TCanvas& TImage::Canvas()
     // which it does not show.
     pictureWidth_ = std::max(Width(), 1);
     pictureHeight_ = std::max(Height(), 1);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pictureWidth_;
-    info.bmiHeader.biHeight = -pictureHeight_; // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = BitsPerPixel;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_)
-        FailWith(L"Making the picture");
-    bits_ = static_cast<std::uint32_t*>(bits);
+    const TDibSection dib = MakeDibSection(pictureWidth_, pictureHeight_);
+    if (!dib.Bitmap) {
+        wchar_t what[96];
+        std::swprintf(what, std::size(what), L"Making a picture of %d \u00D7 %d pixels", pictureWidth_,
+                      pictureHeight_);
+        FailWith(what, dib.Error);
+    }
+    bitmap_ = dib.Bitmap;
+    bits_ = dib.Bits;
     memoryDc_ = CreateCompatibleDC(nullptr);
     if (!memoryDc_)
         FailWith(L"Making a device context for the picture");
     oldBitmap_ = SelectObject(memoryDc_, bitmap_);
     PatBlt(memoryDc_, 0, 0, pictureWidth_, pictureHeight_, WHITENESS);
-    InvalidateRect(handle_, nullptr, FALSE);
-    canvas_ = std::make_unique<TCanvas>(memoryDc_, [this](const RECT& pixels) {
-        InvalidateRect(handle_, &pixels, FALSE);
-    });
+    Invalidate(nullptr);
+    canvas_ = std::make_unique<TCanvas>(memoryDc_, [this](const RECT& pixels) { Invalidate(&pixels); });
     return *canvas_;
 }
 
@@ -82,7 +79,17 @@ TPictureView TImage::Picture() const
 
 void TImage::SetBounds(int left, int top, int width, int height)
 {
-    MoveWindow(handle_, left, top, width, height, TRUE);
+    if (handle_)
+        MoveWindow(handle_, left, top, width, height, TRUE);
+}
+
+void TImage::Invalidate(const RECT* pixels)
+{
+    // Once the control's window is gone there is nothing to repaint: a null
+    // window would have the system invalidate and redraw every window of
+    // the desktop.
+    if (handle_)
+        InvalidateRect(handle_, pixels, FALSE);
 }
 
 void TImage::WmPaint()

@@ -22,6 +22,8 @@ struct TPictureView {
 // corner, one picture pixel to one device pixel; the rest of the control
 // shows the window's background (the button face). Every ellipse invalidates
 // exactly its rectangle and the ordinary WM_PAINT copies what is invalid.
+// Drawing after the window has gone (with its parent) is harmless: the
+// picture takes it and nothing is repainted.
 class TImage {
 public:
     TImage(HWND parent, int left, int top, int width, int height);
@@ -48,6 +50,8 @@ public:
 private:
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmPaint();
+    // Asks for a repaint of the pixels (all when null) while the window exists.
+    void Invalidate(const RECT* pixels);
 
     HWND handle_ = nullptr;
     HDC memoryDc_ = nullptr;

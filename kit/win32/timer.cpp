@@ -83,11 +83,18 @@ DWORD WINAPI TTimer::Beat(void* self)
 {
     auto* timer = static_cast<TTimer*>(self);
     const HANDLE events[] = {timer->quit_, timer->waitable_};
-    while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-        if (!timer->posted_.exchange(true))
-            PostMessageW(timer->window_, TickMessage, timer->run_.load(), 0);
+    for (;;) {
+        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
+        if (woken == WAIT_OBJECT_0)
+            return 0;
+        // Without its waits the timer would stop for good, unseen.
+        if (woken != WAIT_OBJECT_0 + 1)
+            FailWith(L"Waiting for a timer");
+        // A thread's queue holds at most 10,000 messages: a tick that finds
+        // it full is not pending, and the next beat tries again.
+        if (!timer->posted_.exchange(true) && !PostMessageW(timer->window_, TickMessage, timer->run_.load(), 0))
+            timer->posted_ = false;
     }
-    return 0;
 }
 
 void TTimer::WmTick(WPARAM run)

@@ -27,7 +27,9 @@
 // been handled, so a tick that falls due while OnTimer still runs is
 // dropped, and the next comes on the timer's own beat. Posted messages come
 // before input and repaints, so it is this gap after a slow tick that lets
-// them in, as the lowly WM_TIMER would; there is never a burst.
+// them in, as the lowly WM_TIMER would; there is never a burst. A tick the
+// full queue refuses is tried again at the next beat; should the thread's
+// wait ever fail, the program says so and ends rather than stand still.
 class TTimer {
 public:
     TTimer(unsigned interval, bool enabled, std::function<void()> onTimer = {});

@@ -18,8 +18,16 @@ void RegisterWindowClass(LPCWSTR name, WNDPROC procedure, const WindowClassLook&
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(look.background) + 1);
     if (look.cursor)
         windowClass.hCursor = LoadCursorW(nullptr, look.cursor);
-    if (look.icon)
-        windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(look.icon));
+    if (look.icon) {
+        // Both sizes the system shows, at its own density: the large one for
+        // Alt+Tab, the small one for the title bar and the taskbar.
+        windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(look.icon), IMAGE_ICON,
+                                                          GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                                                          LR_SHARED));
+        windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(look.icon), IMAGE_ICON,
+                                                            GetSystemMetrics(SM_CXSMICON),
+                                                            GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
     if (!RegisterClassExW(&windowClass))
         FailWith(L"Registering a window class");
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A Windows program of ours starts from its own folder alone: it imports only
 # DLLs that every Windows 10 and 11 has in System32, none of MinGW's run time
-# (libstdc++, libgcc, libwinpthread), which is linked in.
+# (libstdc++, libgcc, libwinpthread), which is linked in. And it is marked
+# terminal-server aware, so that Remote Desktop runs it as it is.
 # Usage: windows_imports.sh EXE...
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 objdump=x86_64-w64-mingw32-objdump
@@ -25,5 +26,8 @@ for exe in "$@"; do
         [[ $lower == api-ms-win-* ]] && continue
         [ -n "${system_dll[$lower]:-}" ] || fail "$(basename "$exe") imports $dll, which Windows does not provide"
     done <<<"$dlls"
+    characteristics=$(sed -n 's/^DllCharacteristics[[:space:]]*//p' <<<"$headers")
+    (( 0x$characteristics & 0x8000 )) \
+        || fail "$(basename "$exe") is not marked terminal-server aware (DllCharacteristics $characteristics)"
     echo "$(basename "$exe"), $(stat -c %s "$exe") bytes, imports: $(tr '\n' ' ' <<<"$dlls")"
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The configured Windows resource script compiles, and the compiled resources
-# hold one 64 x 64 32-bit icon, the manifest and a US English version record
+# hold the icon in the sizes Windows asks for (16, 20, 24, 32, 48, 64 and
+# 256 pixels, 32 bits each), the manifest and a US English version record
 # with the project's version.
 # Usage: windows_resources.sh RC_FILE VERSION (four parts)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -19,8 +20,11 @@ make_temp
 has() { grep -qF -- "$1" "$TEMP_DIR/back.rc" || fail "compiled resources lack: $1"; }
 has 'LANGUAGE 9, 1'
 has '1 14 /* RT_GROUP_ICON */'
-has 'Has 1 elements.'
-has '"\100\100\000\000", 1, 32,'
+has 'Has 7 elements.'
+# Width and height in octal; 256 is written 0.
+for size in 020 024 030 040 060 100 000; do
+    has "\"\\$size\\$size\\000\\000\", 1, 32,"
+done
 has '1 24 /* RT_MANIFEST */'
 has 'PerMonitorV2, PerMonitor'
 has "FILEVERSION ${version//./, }"

@@ -1,4 +1,7 @@
+#include "dib_section.h"
+#include "fail.h"
 #include "image.h"
+#include "paint_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -127,4 +130,47 @@ TEST_F(Win32ImageTest, RepaintShowsThePictureAndTheBackgroundBeyond)
     EXPECT_EQ(GetPixel(dc, 140, 20), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(GetPixel(dc, 20, 90), GetSysColor(COLOR_BTNFACE));
     ReleaseDC(img_->Handle(), dc);
+}
+
+// Once its window has gone with its parent, the control still takes
+// drawing (a tick may come late) but must not ask for repaints: a null
+// window would have the system invalidate every window of the desktop.
+TEST_F(Win32ImageTest, DrawingAfterItsWindowIsGoneRepaintsNoOtherWindow)
+{
+    Make(120, 80);
+    PaintWatch other;
+    DestroyWindow(parent_);
+    parent_ = nullptr;
+    ASSERT_EQ(img_->Handle(), nullptr);
+
+    TCanvas& canvas = img_->Canvas(); // the picture is first made now
+    canvas.Brush.Color = RGBColor(255, 0, 0);
+    canvas.Ellipse(10, 10, 50, 50);
+    img_->SetBounds(0, 0, 200, 100);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    EXPECT_EQ(other.Paints(), 0);
+    EXPECT_FALSE(other.Invalid());
+    EXPECT_EQ(Pixel(30, 30), 0xFF0000u) << "the picture took the drawing";
+}
+
+// CreateDIBSection sets no last error when it refuses a picture too large
+// for it: the report must not read "The operation completed successfully".
+TEST(Win32Picture, ARefusedPictureNamesItsCause)
+{
+    const TDibSection small = MakeDibSection(16, 8);
+    ASSERT_NE(small.Bitmap, nullptr);
+    EXPECT_NE(small.Bits, nullptr);
+    EXPECT_EQ(small.Error, DWORD(ERROR_SUCCESS));
+    DeleteObject(small.Bitmap);
+
+    SetLastError(ERROR_SUCCESS);
+    const TDibSection huge = MakeDibSection(100000, 100000);
+    ASSERT_EQ(huge.Bitmap, nullptr) << "a picture of 40 GB was made";
+    EXPECT_EQ(huge.Bits, nullptr);
+    EXPECT_NE(huge.Error, DWORD(ERROR_SUCCESS));
+    const std::wstring text = FailureText(L"Making a picture", huge.Error);
+    EXPECT_EQ(text.find(L"(error 0)"), std::wstring::npos);
+    EXPECT_GT(text.size(), text.find(L"\r\n") + 2) << "the system's description is missing";
 }

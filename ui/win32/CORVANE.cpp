@@ -37,15 +37,18 @@ TForm3::~TForm3()
 
 void TForm3::Show()
 {
-    if (!placed_) {
-        placed_ = true;
-        RECT workArea{};
-        if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) {
-            const POINT at = CentredIn(workArea, ClientWidth, ClientHeight);
-            SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+    UINT placing = SWP_NOMOVE;
+    POINT at{};
+    RECT workArea{};
+    if (!placed_ && SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0)) {
+        at = CentredIn(workArea, ClientWidth, ClientHeight);
+        placing = 0;
     }
-    ShowWindow(Handle, SW_SHOW);
+    placed_ = true;
+    // Shown by SetWindowPos, not ShowWindow: the system may take a process's
+    // first ShowWindow for the launch's show state (a shortcut set to
+    // "Minimized"), which is the main window's.
+    SetWindowPos(Handle, HWND_TOP, at.x, at.y, 0, 0, placing | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void TForm3::Hide() { ShowWindow(Handle, SW_HIDE); }

@@ -27,7 +27,12 @@ public:
     TTimer timer{SplashInterval, true, [this] { timerTimer(); }};
 
     // At the first showing the window is centred in the primary monitor's
-    // work area.
+    // work area. It comes up on top without taking the activation: had it
+    // been active when it hides, Windows would hand the activation to
+    // another program, and the foreground lock could then keep the main
+    // window behind that one. A user who clicks it activates it, and may
+    // close it with Alt+F4 (which only hides it); that click also gives the
+    // program the right to bring its main window to the front.
     void Show();
     void Hide();
 

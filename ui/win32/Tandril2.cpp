@@ -9,6 +9,7 @@
 #include "show_message.h"
 #include "wide_text.h"
 #include "window_class.h"
+#include "window_placement.h"
 
 TForm1* Form1 = nullptr;
 
@@ -37,17 +38,77 @@ TForm1::~TForm1()
 {
     if (Handle)
         DestroyOwned(Handle);
+    for (const HICON icon : {smallIcon_, largeIcon_})
+        if (icon)
+            DestroyIcon(icon);
 }
 
 void TForm1::SizeWhenRestored()
 {
+    // The designed client size at the monitor's density, where the system
+    // placed the window; on a screen too small for it (150 % on 1920 x 1080,
+    // 100 % on 1366 x 768) the window is fitted into the work area instead.
     const UINT dpi = WindowDpi(Handle);
     const SIZE size = WindowSizeFor(Scaled(DesignedClientWidth, dpi), Scaled(DesignedClientHeight, dpi), Style,
                                     ExStyle, true, dpi);
-    SetWindowPos(Handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT window{};
+    GetWindowRect(Handle, &window);
+    window.right = window.left + size.cx;
+    window.bottom = window.top + size.cy;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(Handle, MONITOR_DEFAULTTONEAREST), &monitor))
+        window = FitIntoWorkArea(window, monitor.rcWork);
+    SetWindowPos(Handle, nullptr, window.left, window.top, window.right - window.left, window.bottom - window.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::Show() { ShowWindow(Handle, SW_SHOWMAXIMIZED); }
+void TForm1::Show()
+{
+    if (!Handle)
+        return;
+    // Not through ShowWindow: the system may take the first ShowWindow of a
+    // process for the launch's own show state. The launch's state is read
+    // here and applied as the window's rules want it.
+    const int show = MainWindowShowCommand();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(Handle, &placement);
+    placement.showCmd = UINT(show);
+    placement.flags = ShowsMinimised(show) ? WPF_RESTORETOMAXIMIZED : 0;
+    SetWindowPlacement(Handle, &placement);
+    // The splash took no activation (unless the user clicked it, which
+    // gives the same right), so the start-up's right to the foreground is
+    // still the program's to use.
+    if (!ShowsMinimised(show))
+        SetForegroundWindow(Handle);
+}
+
+void TForm1::SetIcons(UINT dpi)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const struct {
+        WPARAM which;
+        int width, height;
+        HICON& icon;
+    } icons[] = {
+        {ICON_SMALL, SM_CXSMICON, SM_CYSMICON, smallIcon_},
+        {ICON_BIG, SM_CXICON, SM_CYICON, largeIcon_},
+    };
+    for (const auto& i : icons) {
+        // The icon resource holds the sizes Windows asks for at the common
+        // densities; the nearest is taken, scaled if it must be.
+        const auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(TANDRIL_ICON), IMAGE_ICON,
+                                                        SystemMetricFor(i.width, dpi),
+                                                        SystemMetricFor(i.height, dpi), LR_DEFAULTCOLOR));
+        if (!icon)
+            continue; // the class's icon serves
+        SendMessageW(Handle, WM_SETICON, i.which, reinterpret_cast<LPARAM>(icon));
+        if (i.icon)
+            DestroyIcon(i.icon);
+        i.icon = icon;
+    }
+}
 
 void TForm1::btnClick()
 {
@@ -95,6 +156,7 @@ void TForm1::WmCreate(HWND window)
     Handle = window;
     const UINT dpi = WindowDpi(window);
     img = std::make_unique<TImage>(window, 0, 0, Scaled(DesignedImageWidth, dpi), Scaled(DesignedImageHeight, dpi));
+    SetIcons(dpi);
 }
 
 void TForm1::WmCommand(UINT command)
@@ -109,8 +171,9 @@ void TForm1::WmCommand(UINT command)
     }
 }
 
-void TForm1::WmDpiChanged(const RECT& suggested)
+void TForm1::WmDpiChanged(UINT dpi, const RECT& suggested)
 {
+    SetIcons(dpi);
     // Moved to a monitor of another density: the system's size for it keeps
     // the client area's designed proportions. The picture is not scaled.
     SetWindowPos(Handle, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -119,7 +182,10 @@ void TForm1::WmDpiChanged(const RECT& suggested)
 
 void TForm1::WmDestroy()
 {
-    // Closing the main window ends the program.
+    // Closing the main window ends the program, and no tick may run once it
+    // is going: one already queued would come after the drawing area's window.
+    tme.SetEnabled(false);
+    tme2.SetEnabled(false);
     PostQuitMessage(0);
 }
 
@@ -137,7 +203,7 @@ LRESULT TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         FormKeyPress(wchar_t(wParam));
         return 0;
     case WM_DPICHANGED:
-        WmDpiChanged(*reinterpret_cast<const RECT*>(lParam));
+        WmDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_DESTROY:
         WmDestroy();

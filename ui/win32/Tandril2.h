@@ -21,7 +21,9 @@ public:
     static constexpr int DesignedImageHeight = 663;
     static constexpr unsigned TickInterval = 10;   // ms
     static constexpr unsigned StartupInterval = 1; // ms: shows the splash once the loop runs
-    static constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
+    // Its children clipped from its own painting: a repaint of the window
+    // would otherwise first erase the picture to the button face.
+    static constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     static constexpr DWORD ExStyle = 0;
     static constexpr wchar_t CarriageReturn = L'\r';
 
@@ -40,7 +42,9 @@ public:
     TTimer tme{TickInterval, false, [this] { tmeTimer(); }};
     TTimer tme2{StartupInterval, true, [this] { tme2Timer(); }};
 
-    // Shows the window, maximised whenever shown.
+    // Shows the window as the launch asked (window_placement.h): maximised,
+    // the window's own state, and brought to the foreground; or minimised,
+    // coming back maximised. Nothing once the window is closed.
     void Show();
 
     // Handlers.
@@ -55,9 +59,15 @@ private:
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmCreate(HWND window);
     void WmCommand(UINT command);
-    void WmDpiChanged(const RECT& suggested);
+    void WmDpiChanged(UINT dpi, const RECT& suggested);
     void WmDestroy();
     void SizeWhenRestored();
+    void SetIcons(UINT dpi);
+
+    // The window's own icons at its density: the small one for the title
+    // bar, the large one for Alt+Tab and the taskbar.
+    HICON smallIcon_ = nullptr;
+    HICON largeIcon_ = nullptr;
 };
 
 extern TForm1* Form1;

@@ -5,6 +5,7 @@ namespace {
 // Looked up at run time, so the program also starts where they are missing.
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using MetricForDpiFn = int(WINAPI*)(int, UINT);
 
 template <typename Function>
 Function FromUser32(const char* name)
@@ -15,6 +16,7 @@ Function FromUser32(const char* name)
 
 const GetDpiForWindowFn getDpiForWindow = FromUser32<GetDpiForWindowFn>("GetDpiForWindow");
 const AdjustForDpiFn adjustForDpi = FromUser32<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+const MetricForDpiFn metricForDpi = FromUser32<MetricForDpiFn>("GetSystemMetricsForDpi");
 
 } // namespace
 
@@ -37,4 +39,12 @@ SIZE WindowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle
     if (!adjustForDpi || !adjustForDpi(&frame, style, hasMenu, exStyle, dpi))
         AdjustWindowRectEx(&frame, style, hasMenu, exStyle);
     return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+int SystemMetricFor(int index, UINT dpi)
+{
+    if (metricForDpi)
+        if (const int metric = metricForDpi(index, dpi))
+            return metric;
+    return GetSystemMetrics(index);
 }

@@ -16,3 +16,7 @@ int Scaled(int designed, UINT dpi);
 // The outer size of a window whose client area is `clientWidth` x
 // `clientHeight` at `dpi`, with the frame and menu bar of that density.
 SIZE WindowSizeFor(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool hasMenu, UINT dpi);
+
+// A system metric (SM_CXSMICON...) at `dpi`: Windows 10 (1607) and later
+// tell it per density, older systems only the system's own.
+int SystemMetricFor(int index, UINT dpi);
