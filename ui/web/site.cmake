@@ -6,6 +6,9 @@
 find_program(TANDRIL_PYTHON3 python3 REQUIRED)
 mark_as_advanced(TANDRIL_PYTHON3)
 
+# The script the page runs the program from; its name gives the title.
+set(TANDRIL_PROGRAM_NAME Tandril CACHE INTERNAL "The program's script, without .js")
+
 # What every build of the program for the page links: the windows, the
 # page's side of the kit, and the events the page hands in
 # (page_events.cpp, which no other code calls, so it goes into every program
@@ -13,7 +16,6 @@ mark_as_advanced(TANDRIL_PYTHON3)
 add_library(tandril_web_program INTERFACE)
 target_sources(tandril_web_program INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/page_events.cpp)
 target_link_libraries(tandril_web_program INTERFACE tandril_ui tandril_page)
-set(TANDRIL_MAIN_JS ${CMAKE_CURRENT_SOURCE_DIR}/main.js)
 target_link_options(tandril_web_program INTERFACE
     # A factory, createTandril, in a classic script that carries the wasm
     # inside: the only kind a page opened from disk (file://) may run.
@@ -34,13 +36,13 @@ function(tandril_web_site program site_dir)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SCRIPTS")
     set(page ${PROJECT_SOURCE_DIR}/ui/web)
     set(res ${PROJECT_SOURCE_DIR}/res)
-    set_target_properties(${program} PROPERTIES OUTPUT_NAME Tandril RUNTIME_OUTPUT_DIRECTORY ${site_dir})
-    foreach(script IN ITEMS ${TANDRIL_MAIN_JS} ${arg_SCRIPTS})
+    set_target_properties(${program} PROPERTIES OUTPUT_NAME ${TANDRIL_PROGRAM_NAME} RUNTIME_OUTPUT_DIRECTORY ${site_dir})
+    foreach(script IN ITEMS ${page}/main.js ${arg_SCRIPTS})
         target_link_options(${program} PRIVATE "SHELL:--extern-post-js ${script}")
     endforeach()
-    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${TANDRIL_MAIN_JS} ${arg_SCRIPTS} ${TANDRIL_PAGE_JS})
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${page}/main.js ${arg_SCRIPTS} ${TANDRIL_PAGE_JS})
 
-    set(files ${TANDRIL_PROGRAM_FILE})
+    set(files ${TANDRIL_PROGRAM_NAME}.js)
     set(outputs)
     macro(site_file name)
         list(APPEND files ${name})
