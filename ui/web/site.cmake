@@ -24,7 +24,11 @@ target_link_options(tandril_web_program INTERFACE
     # The picture is as large as the viewport in device pixels.
     -sALLOW_MEMORY_GROWTH=1
     # No eval or new Function: pages with a strict content policy run it too.
-    -sDYNAMIC_EXECUTION=0)
+    -sDYNAMIC_EXECUTION=0
+    # Smaller: a malloc for a program that allocates little after its start,
+    # no options taken from the page (main.js gives none), and the
+    # browsers' own UTF-8 decoder.
+    -sMALLOC=emmalloc -sINCOMING_MODULE_JS_API=[] -sTEXTDECODER=2)
 
 # tandril_web_site(PROGRAM SITE_DIR [SCRIPTS file.js...]): makes SITE_DIR the
 # site of PROGRAM (an executable linked with tandril_web_program), built with
