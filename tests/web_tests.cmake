@@ -2,6 +2,12 @@
 # browser's (web/fake_page.cpp): the kit's tick clock, timers, frames and
 # drawing area, and the windows' rules. Included from tests/CMakeLists.txt on
 # the web window system.
+
+# The canvas is our own here too: the shared rasteriser, as compiled to wasm,
+# against the platform's pixels. Its reference data is read from the build
+# tree, which node gives the suite as it is (NODERAWFS).
+include(${CMAKE_CURRENT_SOURCE_DIR}/raster_tests.cmake)
+target_link_options(raster_tests PRIVATE -sNODERAWFS=1)
 add_library(web_fake_page STATIC web/fake_page.cpp web/fake_page.h)
 target_link_libraries(web_fake_page PUBLIC tandril_kit)
 

@@ -47,14 +47,7 @@ TEST(Damage, MergesWhereOnePutCostsLessThanTwo)
         TDamage damage;
         for (const TPixelRect& r : c.added)
             damage.Add(r);
-        ASSERT_EQ(damage.Rects().size(), c.expected.size()) << c.what;
-        for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            const TPixelRect& got = damage.Rects()[i];
-            const TPixelRect& want = c.expected[i];
-            EXPECT_TRUE(got.Left == want.Left && got.Top == want.Top && got.Width == want.Width &&
-                        got.Height == want.Height)
-                << c.what << ": got " << got.Left << ',' << got.Top << ' ' << got.Width << 'x' << got.Height;
-        }
+        EXPECT_EQ(damage.Rects(), c.expected) << c.what;
     }
 }
 

@@ -76,7 +76,7 @@ TEST_F(Image, TheCanvasShowsEveryChangeAndOnlyTheChangesArePut)
     const bool inFirst = put[0].Left == 300;
     const TPixelRect& inside = put[inFirst ? 0 : 1];
     const TPixelRect& cut = put[inFirst ? 1 : 0];
-    EXPECT_TRUE(inside.Left == 300 && inside.Top == 200 && inside.Width == 40 && inside.Height == 40);
+    EXPECT_EQ(inside, (TPixelRect{300, 200, 40, 40}));
     EXPECT_TRUE(cut.Left >= 600 && cut.Top >= 440 && cut.Left + cut.Width == 640 && cut.Top + cut.Height == 480);
 
     // A frame without changes puts nothing.

@@ -1,4 +1,3 @@
-// SCRATCH: stands in for the shared raster library until it lands.
 #include "ellipse_raster.h"
 
 #include <algorithm>
@@ -119,14 +118,7 @@ void FillRun(std::uint32_t* p, i64 n, std::uint32_t colour)
 
 } // namespace
 
-std::uint32_t OpaquePixel(TColor colour, TChannelOrder order)
-{
-    const std::uint32_t r = std::uint32_t(RedOf(colour)), g = std::uint32_t(GreenOf(colour)),
-                        b = std::uint32_t(BlueOf(colour));
-    return order == TChannelOrder::Bgra ? 0xFF000000u | r << 16 | g << 8 | b : 0xFF000000u | b << 16 | g << 8 | r;
-}
-
-TPixelRect RasterEllipse(const TPixelView& picture, int X1, int Y1, int X2, int Y2, TColor fillColour)
+TPixelRect RasterEllipse(const TPixelView& picture, int X1, int Y1, int X2, int Y2, TColor fill)
 {
     if (!picture.Bits)
         return {};
@@ -140,11 +132,14 @@ TPixelRect RasterEllipse(const TPixelView& picture, int X1, int Y1, int X2, int 
     const i64 colEnd = std::min<i64>(X2, picture.Width);
     const i64 rowBegin = std::max<i64>(Y1, 0);
     const i64 rowEnd = std::min<i64>(Y2, picture.Height);
+    // The platform draws nothing for a single pixel.
     if (w == 0 || h == 0 || (w == 1 && h == 1) || colBegin >= colEnd || rowBegin >= rowEnd)
         return {};
 
-    const std::uint32_t fill = OpaquePixel(fillColour, picture.Order);
-    const std::uint32_t Black = OpaquePixel(clBlack, picture.Order);
+    const std::uint32_t brush = OpaquePixel(fill, picture.Order);
+    const std::uint32_t black = OpaquePixel(clBlack, picture.Order);
+
+    // Bounds of the pixels actually written, after clipping.
     i64 left = colEnd, right = colBegin - 1, top = rowEnd, bottom = rowBegin - 1;
     auto put = [&](std::uint32_t* line, i64 y, i64 from, i64 to, std::uint32_t colour) {
         from = std::max(from, colBegin);
@@ -157,21 +152,24 @@ TPixelRect RasterEllipse(const TPixelView& picture, int X1, int Y1, int X2, int 
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     };
+    // Row y of the picture: outline over columns first..last of the left half
+    // (counted from X1) and their mirror image, the brush between.
     auto paintRow = [&](i64 y, i64 first, i64 last) {
         if (y < rowBegin || y >= rowEnd)
             return;
         std::uint32_t* const line = picture.Bits + y * picture.Stride;
         const i64 innerLeft = X1 + last + 1, innerRight = X2 - 2 - last;
         if (innerLeft > innerRight) {
-            put(line, y, X1 + first, X2 - 1 - first, Black);
+            put(line, y, X1 + first, X2 - 1 - first, black);
         } else {
-            put(line, y, X1 + first, innerLeft - 1, Black);
-            put(line, y, innerLeft, innerRight, fill);
-            put(line, y, innerRight + 1, X2 - 1 - first, Black);
+            put(line, y, X1 + first, innerLeft - 1, black);
+            put(line, y, innerLeft, innerRight, brush);
+            put(line, y, innerRight + 1, X2 - 1 - first, black);
         }
     };
 
     if (w <= 2 || h <= 2) {
+        // Too thin for an inside: the outline covers the whole rectangle.
         for (i64 y = rowBegin; y < rowEnd; ++y)
             paintRow(y, 0, w);
     } else if (w <= QuarterWalk::Limit && h <= QuarterWalk::Limit) {
@@ -190,6 +188,7 @@ TPixelRect RasterEllipse(const TPixelView& picture, int X1, int Y1, int X2, int 
             paintRow(y, first, last);
         }
     }
+
     if (left > right)
         return {};
     return {int(left), int(top), int(right - left + 1), int(bottom - top + 1)};
