@@ -30,8 +30,6 @@ TCanvas& TImage::Canvas()
         pixels_.assign(std::size_t(pictureWidth_) * std::size_t(pictureHeight_), White);
         canvas_ = std::make_unique<TCanvas>(Picture(), [this](const TPixelRect& rect) { Changed(rect); });
         PageShowPicture(element_.c_str(), pixels_.data(), pictureWidth_, pictureHeight_);
-        // The canvas starts out blank: the whole white picture goes first.
-        Changed({0, 0, pictureWidth_, pictureHeight_});
     }
     return *canvas_;
 }

@@ -77,6 +77,10 @@ mergeInto(LibraryManager.library, {
         height: height,
         imageData: null,
       };
+      // The picture starts white: so does the canvas, filled rather than
+      // put, which would copy every pixel of it.
+      picture.context.fillStyle = '#ffffff';
+      picture.context.fillRect(0, 0, width, height);
       // A lost canvas comes back blank: it takes the whole picture again.
       canvas.addEventListener('contextrestored', function () {
         TandrilPage.put(picture, 0, 0, width, height);

@@ -52,7 +52,7 @@ void PageShowPicture(const char* element, const std::uint32_t* pixels, int width
     canvas.pixels = pixels;
     canvas.width = width;
     canvas.height = height;
-    canvas.screen.assign(std::size_t(width) * std::size_t(height), 0);
+    canvas.screen.assign(std::size_t(width) * std::size_t(height), 0xFFFFFFFFu);
     ++canvas.shown;
 }
 

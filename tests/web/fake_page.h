@@ -19,7 +19,7 @@ struct TFakePage {
         int width = 0;
         int height = 0;
         int shown = 0;                     // times a picture was shown here
-        std::vector<std::uint32_t> screen; // what the canvas shows; starts blank (0)
+        std::vector<std::uint32_t> screen; // what the canvas shows; starts white
         std::vector<TPixelRect> lastPut;   // the rectangles of the last put
         int puts = 0;                      // calls that put something
     };

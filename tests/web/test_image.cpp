@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,9 @@ TEST_F(Image, TheCanvasShowsEveryChangeAndOnlyTheChangesArePut)
     canvas.Ellipse(10, 20, 50, 60);
     EXPECT_TRUE(FakePage().framePending) << "a change asks for a frame to be put in";
     EndFrame();
-    // The first put holds the whole white picture.
     EXPECT_TRUE(FakePage().ShowsPicture("img"));
+    EXPECT_EQ(FakePage().canvases["img"].lastPut, (std::vector<TPixelRect>{{10, 20, 40, 40}}))
+        << "more than the change was put";
 
     canvas.Brush.Color = RGBColor(0, 0, 255);
     canvas.Ellipse(300, 200, 340, 240);
