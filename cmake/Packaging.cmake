@@ -1,6 +1,7 @@
 # Installation and the packages: the Debian package here, the Windows
-# installer and zip in PackagingWindows.cmake. Included from the top level
-# after all targets exist, when the program is built.
+# installer and zip in PackagingWindows.cmake, the web site's zip in
+# PackagingWeb.cmake. Included from the top level after all targets exist,
+# when the program is built.
 
 include(GNUInstallDirs)
 
@@ -27,6 +28,8 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
     include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
+elseif(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWeb.cmake)
 elseif(NOT TARGET tandril)
     message(FATAL_ERROR "The program target 'tandril' is missing, so nothing could be installed or packaged.")
 else()
@@ -44,7 +47,7 @@ else()
     endif()
 endif()
 
-if(UNIX AND NOT APPLE)
+if(UNIX AND NOT APPLE AND NOT EMSCRIPTEN)
     # Freedesktop integration: menu entry, icon and software-centre record,
     # all named after the application id so they find each other.
     install(FILES ${PROJECT_SOURCE_DIR}/res/${TANDRIL_APP_ID}.desktop
@@ -108,7 +111,7 @@ if(UNIX AND NOT APPLE)
         string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
             ", libqt6widgets6 (>= 6.2), libqt6gui6 (>= 6.2), libqt6core6 (>= 6.2), libwayland-client0, libstdc++6, libc6")
     endif()
-elseif(NOT WIN32)  # Windows picks its own in PackagingWindows.cmake.
+elseif(NOT WIN32 AND NOT EMSCRIPTEN)  # Windows and the web pick their own.
     set(CPACK_GENERATOR ZIP)
 endif()
 

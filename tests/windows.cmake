@@ -1,20 +1,7 @@
 # GoogleTest and Wine for the Windows build. Included from tests/CMakeLists.txt
 # when the tests are built for Windows.
 
-# GoogleTest from its sources (Debian's package `googletest`), built with the
-# same compiler as the suites: no prebuilt Windows GoogleTest is to be had here.
-set(TANDRIL_GOOGLETEST_SOURCE_DIR /usr/src/googletest/googletest
-    CACHE PATH "GoogleTest's sources (the folder holding googletest's own CMakeLists.txt)")
-if(NOT EXISTS ${TANDRIL_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
-    message(FATAL_ERROR
-        "GoogleTest's sources are not in ${TANDRIL_GOOGLETEST_SOURCE_DIR}: install the Debian package "
-        "googletest, or set TANDRIL_GOOGLETEST_SOURCE_DIR to a copy of them.")
-endif()
-# Ours to link into the suites, never part of what is installed or packaged.
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# GoogleTest uses the platform's own threads on Windows.
-set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-add_subdirectory(${TANDRIL_GOOGLETEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/googletest_sources.cmake)
 
 # Where the suites run: under Wine when cross-built (the toolchain file sets
 # Wine's loader as CMake's emulator), directly on Windows itself.

@@ -6,12 +6,19 @@ TOP=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Packages needed to build and run the program.
 BUILD_PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
                 libxcb-shm0-dev libwayland-dev fonts-dejavu-core)
-# Extra packages for the tests, benchmarks and packaging checks, and for the
+# Packages needed to build the page (scripts/run --web): Debian's Emscripten
+# (which brings node and the acorn module its optimiser needs) and Python,
+# which makes the splash's PNG and serves the site.
+WEB_PACKAGES=(cmake ninja-build emscripten python3)
+# Extra packages for the tests, benchmarks and packaging checks, for the
 # Windows program: cross-built with MinGW-w64 against GoogleTest's sources,
-# its tests run under Wine, its installer made with NSIS.
+# its tests run under Wine, its installer made with NSIS; and for the page:
+# its suites built against the same sources and run under node, its
+# real-browser checks in headless Chromium driven by Selenium.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 lintian
-               g++-mingw-w64-x86-64-posix googletest wine64 nsis)
+               g++-mingw-w64-x86-64-posix googletest wine64 nsis
+               "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium)
 
 say() { printf '==> %s\n' "$*"; }
 

@@ -1,0 +1,17 @@
+#include "canvas.h"
+
+#include "ellipse_raster.h"
+
+#include <utility>
+
+TCanvas::TCanvas(const TPixelView& picture, ChangeHandler onChange)
+    : picture_(picture), onChange_(std::move(onChange))
+{
+}
+
+void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    const TPixelRect changed = RasterEllipse(picture_, X1, Y1, X2, Y2, Brush.Color);
+    if (!changed.Empty() && onChange_)
+        onChange_(changed);
+}

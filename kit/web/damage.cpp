@@ -1,0 +1,52 @@
+#include "damage.h"
+
+#include <algorithm>
+
+std::int64_t Area(const TPixelRect& r) { return r.Empty() ? 0 : std::int64_t(r.Width) * r.Height; }
+
+TPixelRect Union(const TPixelRect& a, const TPixelRect& b)
+{
+    const int left = std::min(a.Left, b.Left);
+    const int top = std::min(a.Top, b.Top);
+    const int right = std::max(a.Left + a.Width, b.Left + b.Width);
+    const int bottom = std::max(a.Top + a.Height, b.Top + b.Height);
+    return {left, top, right - left, bottom - top};
+}
+
+namespace {
+
+// What putting the bounding box costs beyond putting both apart.
+std::int64_t MergeCost(const TPixelRect& a, const TPixelRect& b)
+{
+    return Area(Union(a, b)) - Area(a) - Area(b) - TDamage::PutCost;
+}
+
+} // namespace
+
+void TDamage::Add(TPixelRect rect)
+{
+    if (rect.Empty())
+        return;
+    // A merged rectangle may now be worth merging with others: look again.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (MergeCost(rects_[i], rect) <= 0) {
+                rect = Union(rects_[i], rect);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                merged = true;
+                break;
+            }
+        }
+    }
+    if (rects_.size() < MaxRects) {
+        rects_.push_back(rect);
+        return;
+    }
+    // Full: into the rectangle it costs least to merge with.
+    const auto cheapest = std::min_element(rects_.begin(), rects_.end(), [&](const TPixelRect& a, const TPixelRect& b) {
+        return MergeCost(a, rect) < MergeCost(b, rect);
+    });
+    *cheapest = Union(*cheapest, rect);
+}
