@@ -60,22 +60,11 @@ function(tandril_web_site program site_dir)
         site_file(${name})
     endforeach()
 
-    add_custom_command(OUTPUT ${site_dir}/tandril.png
-        COMMAND ${CMAKE_COMMAND} -E copy ${res}/tandril.png ${site_dir}/tandril.png
-        DEPENDS ${res}/tandril.png VERBATIM)
-    site_file(tandril.png)
-    foreach(size 192 512)
-        set(icon tandril-${size}.png)
-        if(EXISTS ${res}/${icon})
-            add_custom_command(OUTPUT ${site_dir}/${icon}
-                COMMAND ${CMAKE_COMMAND} -E copy ${res}/${icon} ${site_dir}/${icon}
-                DEPENDS ${res}/${icon} VERBATIM)
-        else()
-            # SCRATCH: until the drawn icons land in res/.
-            add_custom_command(OUTPUT ${site_dir}/${icon}
-                COMMAND ${TANDRIL_PYTHON3} ${page}/scratch_icon.py ${res}/tandril.png ${size} ${site_dir}/${icon}
-                DEPENDS ${res}/tandril.png ${page}/scratch_icon.py VERBATIM)
-        endif()
+    # The page's icon and the app's, drawn by res/make_art.cpp.
+    foreach(icon tandril.png tandril-192.png tandril-512.png)
+        add_custom_command(OUTPUT ${site_dir}/${icon}
+            COMMAND ${CMAKE_COMMAND} -E copy ${res}/${icon} ${site_dir}/${icon}
+            DEPENDS ${res}/${icon} VERBATIM)
         site_file(${icon})
     endforeach()
 
