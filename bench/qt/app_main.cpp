@@ -114,10 +114,11 @@ BenchOptions TakeOptions(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (!CheckDisplay(argc, argv))
+    const TDisplayFound display = CheckDisplay(argc, argv);
+    if (!display.found)
         return 1;
     const BenchOptions options = TakeOptions(argc, argv);
-    PrepareToolkit();
+    PrepareToolkit(display.compositorDrawsFrames);
     QApplication Application(argc, argv);
     // Before any window exists, so the choice made with the first one is logged.
     if (options.debugPresent)
