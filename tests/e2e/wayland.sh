@@ -91,21 +91,47 @@ step "then the main window, maximised, shows the program's own picture after $ti
 picture_written() { app_alive; [ -s "$picture" ]; }
 wait_until 60 "$ticks ticks" picture_written || fail "the program did not write its picture after $ticks ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
-[ "$pw" -eq "$screen_w" ] || fail "the picture is ${pw}x$ph: the drawing area is not as wide as the screen"
-top=$((screen_h - ph))
-area="${pw}x$ph+0+$top"
+# The maximised window fills the screen below weston's panel: the drawing
+# area is as wide as the window inside its frame, and ends at its bottom.
+frame_room=16
+[ "$pw" -le "$screen_w" ] && [ "$pw" -ge $((screen_w - 2 * frame_room)) ] ||
+    fail "the picture is ${pw}x$ph: the drawing area is not as wide as the screen"
+
+# picture_place SHOT: "X Y", where the picture lies on the screen, found by
+# a block of its middle rows near where a maximised window's drawing area
+# would hold them; nothing if it is not there.
+picture_place() {
+    local band_top=$((screen_h - ph + ph / 2 - frame_room)) at ax ay
+    convert "$picture[${pw}x32+0+$((ph / 2))]" +repage "$WS_DIR/rows.png"
+    convert "$1[${screen_w}x$((32 + frame_room))+0+$band_top]" +repage "$WS_DIR/band.png"
+    at=$(compare -metric AE -subimage-search "$WS_DIR/band.png" "$WS_DIR/rows.png" null: 2>&1 |
+        sed -n 's/^0 .*@ *\([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+    [ -n "$at" ] || return 1
+    read -r ax ay <<<"$at"
+    echo "$ax $((band_top + ay - ph / 2))"
+}
+
 # The last frame reaches the screen at the compositor's next frame or so.
 mismatch=
+left=
+top=
 same_as_picture() {
+    local place
     app_alive
     wshot "$WS_DIR/screen.png" || fail "weston-screenshooter cannot read the screen"
-    convert "$WS_DIR/screen.png[$area]" +repage "$WS_DIR/shown.png"
+    if ! place=$(picture_place "$WS_DIR/screen.png"); then
+        mismatch="all"
+        return 1
+    fi
+    read -r left top <<<"$place"
+    convert "$WS_DIR/screen.png[${pw}x$ph+$left+$top]" +repage "$WS_DIR/shown.png"
     mismatch=$(compare -metric AE "$WS_DIR/shown.png" "$picture" null: 2>&1 | awk '{ printf "%d", $1 }')
     [ "$mismatch" -eq 0 ]
 }
 wait_until 30 "the screen to show the picture" same_as_picture \
-    || fail "$mismatch pixels of the screen's $area differ from the program's picture"
+    || fail "$mismatch pixels of the screen differ from the program's picture (${pw}x$ph, at ${left:-?},${top:-?})"
 cp "$WS_DIR/screen.png" "$out/wayland.png"
+area="${pw}x$ph+$left+$top"
 echo "the screen's $area equals the program's picture pixel for pixel"
 
 # Maximised: the drawing area fills the window below its menu bar, and the
@@ -115,6 +141,29 @@ echo "the screen's $area equals the program's picture pixel for pixel"
 mapfile -t entries < <(text_blocks "$WS_DIR/screen.png" "${screen_w}x16+0+$((top - 16))")
 [ ${#entries[@]} -eq 2 ] || fail "no menu bar with two entries just above the picture (${entries[*]:-nothing})"
 echo "menu bar just above the picture: entries at x ${entries[0]%% *} and ${entries[1]%% *}"
+
+# ---------------------------------------------------------------------------
+step "the main window has its frame: a title bar above the menu bar, a border beside the drawing area"
+# weston draws no frames: the program's toolkit draws them, or nothing does.
+# The title bar is light, unlike weston's dark panel, and holds the window's
+# icon at its left end, its title about the middle and its buttons at its
+# right end, in grey on the bar's own light grey.
+read -r _ _ menu_text_top _ <<<"${entries[0]}"
+title_bar="${screen_w}x20+0+$((menu_text_top - 26))"
+lightness=$(convert "$WS_DIR/screen.png[$title_bar]" -colorspace gray -format '%[fx:mean]' info:)
+greater "$lightness" 0.6 || fail "the rows above the menu bar ($title_bar) are dark ($lightness): no title bar"
+mapfile -t marks < <(text_blocks "$WS_DIR/screen.png" "$title_bar" 0.85)
+icon= title= buttons=
+for mark in "${marks[@]}"; do
+    read -r x0 x1 _ _ <<<"$mark"
+    [ "$x1" -lt 100 ] && icon=$mark
+    [ $(((x0 + x1) / 2)) -gt $((screen_w * 2 / 5)) ] && [ $(((x0 + x1) / 2)) -lt $((screen_w * 3 / 5)) ] && title=$mark
+    [ "$x0" -ge $((screen_w - 150)) ] && buttons=$mark
+done
+[ -n "$icon" ] && [ -n "$title" ] && [ -n "$buttons" ] ||
+    fail "the title bar ($title_bar) lacks an icon, a title or buttons (marks: ${marks[*]:-none})"
+[ "$left" -gt 0 ] || fail "the drawing area begins at the screen's left edge: the window has no frame"
+echo "title bar with icon ($icon), title ($title) and buttons ($buttons); the frame's border is $left pixels wide"
 
 path=$(sed -n 's/^tandril.present: presenting through //p' "$WS_DIR/app.log")
 [ "$path" = Wayland ] || fail "the picture reaches the screen through ${path:-an unnamed path}, not Wayland"
