@@ -22,7 +22,7 @@ if(TANDRIL_BUILD_BENCH)
     # maximised window, and the screen showing the program's own picture.
     add_test(NAME e2e.wayland
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland.sh
-                     $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
+                     $<TARGET_FILE:tandril_bench> $<TARGET_FILE:refuse_memory> ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e.wayland PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()

@@ -31,12 +31,14 @@ bool RefuseSharedMemory(bool unnamedFiles)
         BPF_STMT(BPF_RET | BPF_K, Fail(ENOSYS)),
     };
     if (unnamedFiles) {
-        // open(path, flags) and openat(dir, path, flags) with O_TMPFILE's own bit.
+        // open(path, flags) and openat(dir, path, flags) with O_TMPFILE's own
+        // bit (the flag also holds O_DIRECTORY's).
+        constexpr unsigned TmpfileBit = O_TMPFILE & ~O_DIRECTORY;
         for (const auto& [call, flags] : {std::pair{SYS_open, 1u}, std::pair{SYS_openat, 2u}}) {
             program.insert(program.end(), {
                 BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call), 0, 4),
                 BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Argument(flags)),
-                BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, __O_TMPFILE, 0, 1),
+                BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, TmpfileBit, 0, 1),
                 BPF_STMT(BPF_RET | BPF_K, Fail(EOPNOTSUPP)),
                 BPF_STMT(BPF_LD | BPF_W | BPF_ABS, Number),
             });
