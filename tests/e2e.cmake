@@ -18,6 +18,13 @@ if(TANDRIL_BUILD_BENCH)
     set_tests_properties(e2e.depths PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 
+    # On X11 with Qt's own scale: the scene's area is the drawing area that
+    # shows, in device pixels, exactly.
+    add_test(NAME e2e.scale_x11
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scale_x11.sh $<TARGET_FILE:tandril_bench>)
+    set_tests_properties(e2e.scale_x11 PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
+
     # Natively on Wayland, in a weston the test starts: the splash, the
     # maximised window, and the screen showing the program's own picture.
     add_test(NAME e2e.wayland
