@@ -40,3 +40,19 @@ add_test(NAME e2e.present_x11
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_x11.sh $<TARGET_FILE:draw_tests>)
 set_tests_properties(e2e.present_x11 PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
+
+# On Wayland with a pointer (weston in a window of Xvfb): the title bars,
+# the About box's close box, and the main window's close box ending the
+# program properly. In the sanitised build it is the one real-window session,
+# under a label of its own (that preset leaves e2e out), where the
+# sanitizers judge the proper exit.
+if(TANDRIL_SANITIZE)
+    set(tandril_session_label sanitized_session)
+else()
+    set(tandril_session_label e2e)
+endif()
+add_test(NAME e2e.wayland_session
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_session.sh $<TARGET_FILE:tandril>)
+set_tests_properties(e2e.wayland_session PROPERTIES
+    LABELS ${tandril_session_label} SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
+    ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" REQUIRED_FILES $<TARGET_FILE:tandril>)
