@@ -1,6 +1,9 @@
 #include "display_check.h"
+#include "toolkit_setup.h"
 
 #include <QByteArray>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -172,3 +175,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Qt's Wayland plugin loads EGL only where the windows would otherwise have
+// no frames: a compositor that draws them, or Qt from 6.8 on, needs none.
+// A choice of the user's own stands.
+TEST(ToolkitSetup, LoadsNoEglWhereTheFramesComeWithoutIt)
+{
+    constexpr char Variable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet(Variable) ? std::optional(qgetenv(Variable)) : std::nullopt;
+    const bool framesWithoutEgl = QLibraryInfo::version() >= QVersionNumber(6, 8);
+
+    qunsetenv(Variable);
+    PrepareToolkit(true);
+    EXPECT_EQ(qgetenv(Variable), "none");
+
+    qunsetenv(Variable);
+    PrepareToolkit(false);
+    EXPECT_EQ(qEnvironmentVariableIsSet(Variable), framesWithoutEgl);
+
+    qputenv(Variable, "wayland-egl");
+    PrepareToolkit(true);
+    EXPECT_EQ(qgetenv(Variable), "wayland-egl");
+
+    if (saved)
+        qputenv(Variable, *saved);
+    else
+        qunsetenv(Variable);
+}
