@@ -123,7 +123,8 @@ wshot "$WS_DIR/desktop.png" || fail "weston-screenshooter cannot read the screen
 picture=$WS_DIR/picture.png
 # weston's protocol log (its --debug allows it) tells when the splash's first
 # picture has been committed; it is read only until then.
-env $(wsession_env) weston-debug proto >"$WS_DIR/proto.log" 2>&1 &
+# Line by line, so that the splash's first buffer is seen as soon as it is sent.
+env $(wsession_env) stdbuf -oL weston-debug proto >"$WS_DIR/proto.log" 2>&1 &
 proto=$!
 xsession_track "$proto"
 run_program "$program" --start --ticks "$ticks"
