@@ -121,9 +121,9 @@ read -r screen_w screen_h < <(echo 1920 1080)
 wshot "$WS_DIR/desktop.png" || fail "weston-screenshooter cannot read the screen"
 
 picture=$WS_DIR/picture.png
-# weston's protocol log (its --debug allows it) tells when the splash's first
-# picture has been committed; it is read only until then.
-# Line by line, so that the splash's first buffer is seen as soon as it is sent.
+# weston's protocol log (its --debug allows it), written line by line, tells
+# when the splash's first picture has been committed; it is read only until
+# then.
 env $(wsession_env) stdbuf -oL weston-debug proto >"$WS_DIR/proto.log" 2>&1 &
 proto=$!
 xsession_track "$proto"
