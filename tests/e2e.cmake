@@ -46,8 +46,12 @@ set_tests_properties(e2e.present_x11 PROPERTIES
 # program properly. In the sanitised build it is the one real-window session,
 # under a label of its own (that preset leaves e2e out), where the
 # sanitizers judge the proper exit.
+# Its leaks are allocated inside libwayland-client, which keeps no frame
+# pointers: the slow unwinder finds the frames that name them.
+set(tandril_session_env "")
 if(TANDRIL_SANITIZE)
     set(tandril_session_label sanitized_session)
+    set(tandril_session_env ${TANDRIL_SANITIZER_ENV} "ASAN_OPTIONS=set:fast_unwind_on_malloc=0")
 else()
     set(tandril_session_label e2e)
 endif()
@@ -55,4 +59,4 @@ add_test(NAME e2e.wayland_session
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_session.sh $<TARGET_FILE:tandril>)
 set_tests_properties(e2e.wayland_session PROPERTIES
     LABELS ${tandril_session_label} SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
-    ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" REQUIRED_FILES $<TARGET_FILE:tandril>)
+    ENVIRONMENT_MODIFICATION "${tandril_session_env}" REQUIRED_FILES $<TARGET_FILE:tandril>)

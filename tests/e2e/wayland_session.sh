@@ -49,9 +49,9 @@ app_alive() { process_ended "$app" && fail "the program ended unexpectedly"; ret
 title_marks() { text_blocks "$1" "$2" 0.85; }
 
 # click X Y: a click of the first button there; the pointer then goes back
-# to a place of its own, on the main window's empty client area, where
-# weston draws it in every screenshot.
-rest() { xdotool mousemove 1200 700; }
+# to a place of its own, on weston's panel, clear of the windows (weston
+# draws it in every screenshot, in the shape the surface under it asks for).
+rest() { xdotool mousemove 640 2; }
 click() {
     xdotool mousemove "$1" "$2"
     sleep 0.2
@@ -93,7 +93,7 @@ box_up() {
     app_alive
     shot "$XS_DIR/about.ppm"
     box=$(compare "$XS_DIR/main.ppm[$client]" "$XS_DIR/about.ppm[$client]" -compose src -highlight-color white \
-        -lowlight-color black png:- 2>/dev/null | convert - -fill black +opaque white -format '%@' info:)
+        -lowlight-color black png:- 2>/dev/null | convert - -fill black +opaque white -format '%@' info: 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 150 ] &&
         [ "${BASH_REMATCH[1]}" -lt 1000 ]
 }
