@@ -3,6 +3,12 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 
 set(TANDRIL_HEADLESS "QT_QPA_PLATFORM=offscreen")
 
+# Runs a process, or a program, where memfds (and unnamed files) are refused.
+add_library(tandril_refuse_memory STATIC support/refuse_memory.cpp support/refuse_memory.h)
+target_include_directories(tandril_refuse_memory PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/support)
+add_executable(refuse_memory support/refuse_memory_main.cpp)
+target_link_libraries(refuse_memory PRIVATE tandril_refuse_memory)
+
 # Frame drawing: the canvas, the drawing area and DrawScene.
 add_executable(draw_tests
     qt_main.cpp
@@ -15,16 +21,21 @@ add_executable(draw_tests
     draw/test_screen_scale.cpp
     draw/test_draw_scene.cpp
     draw/test_image.cpp
+    draw/test_shared_memory.cpp
 )
-target_link_libraries(draw_tests PRIVATE tandril_draw tandril_raster Qt6::Test GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
+target_link_libraries(draw_tests PRIVATE tandril_draw tandril_raster tandril_refuse_memory Qt6::Test Qt6::GuiPrivate
+                      GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
 # The cases that need an X server or two screens run apart, below and in e2e.
 gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:AnotherScale.*"
                      PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
-# The drawing area's sizes, display and repaints once more at other device pixel ratios.
+# The drawing area's sizes, display and repaints once more at other device
+# pixel ratios, on a screen whose size they do not divide (the Wayland
+# output's own scale, which Qt's adds to, is tried in e2e/wayland.sh).
+set(TANDRIL_ODD_SCREEN "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/odd_screen.json")
 foreach(ratio 2 1.5)
     add_test(NAME draw_tests.DrawingArea.at_ratio_${ratio} COMMAND draw_tests --gtest_filter=*DrawingArea*)
     set_tests_properties(draw_tests.DrawingArea.at_ratio_${ratio} PROPERTIES
-        ENVIRONMENT "${TANDRIL_HEADLESS};QT_SCALE_FACTOR=${ratio}"
+        ENVIRONMENT "${TANDRIL_ODD_SCREEN};QT_SCALE_FACTOR=${ratio}"
         ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS draw)
 endforeach()
 

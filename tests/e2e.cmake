@@ -18,11 +18,18 @@ if(TANDRIL_BUILD_BENCH)
     set_tests_properties(e2e.depths PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 
+    # On X11 with Qt's own scale: the scene's area is the drawing area that
+    # shows, in device pixels, exactly.
+    add_test(NAME e2e.scale_x11
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scale_x11.sh $<TARGET_FILE:tandril_bench>)
+    set_tests_properties(e2e.scale_x11 PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
+
     # Natively on Wayland, in a weston the test starts: the splash, the
     # maximised window, and the screen showing the program's own picture.
     add_test(NAME e2e.wayland
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland.sh
-                     $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
+                     $<TARGET_FILE:tandril_bench> $<TARGET_FILE:refuse_memory> ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e.wayland PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()
@@ -33,3 +40,23 @@ add_test(NAME e2e.present_x11
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_x11.sh $<TARGET_FILE:draw_tests>)
 set_tests_properties(e2e.present_x11 PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
+
+# On Wayland with a pointer (weston in a window of Xvfb): the title bars,
+# the About box's close box, and the main window's close box ending the
+# program properly. In the sanitised build it is the one real-window session,
+# under a label of its own (that preset leaves e2e out), where the
+# sanitizers judge the proper exit.
+# Its leaks are allocated inside libwayland-client, which keeps no frame
+# pointers: the slow unwinder finds the frames that name them.
+set(tandril_session_env "")
+if(TANDRIL_SANITIZE)
+    set(tandril_session_label sanitized_session)
+    set(tandril_session_env ${TANDRIL_SANITIZER_ENV} "ASAN_OPTIONS=set:fast_unwind_on_malloc=0")
+else()
+    set(tandril_session_label e2e)
+endif()
+add_test(NAME e2e.wayland_session
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_session.sh $<TARGET_FILE:tandril>)
+set_tests_properties(e2e.wayland_session PROPERTIES
+    LABELS ${tandril_session_label} SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
+    ENVIRONMENT_MODIFICATION "${tandril_session_env}" REQUIRED_FILES $<TARGET_FILE:tandril>)

@@ -15,7 +15,10 @@
 //    to FILE (PNG), for comparison with what the screen shows;
 //  - --start: starts the scene as Enter would, once the main window is shown
 //    and has kept its size for a moment (a compositor without a seat takes
-//    no keys).
+//    no keys);
+//  - --restore: when --ticks stops the animation, the main window is
+//    restored from maximised, as its title bar's button would (the Wayland
+//    test then looks for the picture beyond the smaller window).
 #include "Tandril2.h"
 #include "display_check.h"
 #include "fixed_scene.h"
@@ -70,6 +73,7 @@ private:
 struct BenchOptions {
     bool debugPresent = false;
     bool start = false;
+    bool restore = false;
     long stopAfter = 0; // ticks; 0 runs on
     QString pictureFile;
 };
@@ -98,6 +102,8 @@ BenchOptions TakeOptions(int& argc, char* argv[])
             options.debugPresent = true;
         else if (arg == "--start")
             options.start = true;
+        else if (arg == "--restore")
+            options.restore = true;
         else if (arg == "--ticks" && i + 1 < argc)
             options.stopAfter = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--picture" && i + 1 < argc)
@@ -114,10 +120,11 @@ BenchOptions TakeOptions(int& argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    if (!CheckDisplay(argc, argv))
+    const TDisplayFound display = CheckDisplay(argc, argv);
+    if (!display.found)
         return 1;
     const BenchOptions options = TakeOptions(argc, argv);
-    PrepareToolkit();
+    PrepareToolkit(display.compositorDrawsFrames);
     QApplication Application(argc, argv);
     // Before any window exists, so the choice made with the first one is logged.
     if (options.debugPresent)
@@ -159,6 +166,8 @@ int main(int argc, char* argv[])
                 Form1->tme->SetEnabled(false);
                 if (!options.pictureFile.isEmpty())
                     WritePicture(options.pictureFile);
+                if (options.restore)
+                    Form1->showNormal();
             }
         });
         report.start(250);

@@ -2,6 +2,21 @@
 
 #include "picture_window.h"
 
+#include <QEvent>
+#include <QtMath>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
+
+namespace {
+
+// The logical size of exactly these device pixels, as near as it goes.
+QSize LogicalSize(QSize pixels, qreal ratio)
+{
+    return QSize(qRound(pixels.width() / ratio), qRound(pixels.height() / ratio));
+}
+
+} // namespace
+
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
 {
@@ -18,14 +33,16 @@ TImage::~TImage() = default;
 TCanvas& TImage::Canvas()
 {
     if (!window_) {
-        const qreal ratio = devicePixelRatioF();
-        // Logical size of exactly PixelWidth x PixelHeight device pixels.
-        const QSize logical(qRound(PixelWidth() / ratio), qRound(PixelHeight() / ratio));
         picturePixels_ = QSize(PixelWidth(), PixelHeight());
-        window_ = new TPictureWindow(logical, picturePixels_);
+        window_ = new TPictureWindow(LogicalSize(picturePixels_, devicePixelRatioF()), picturePixels_);
         container_ = QWidget::createWindowContainer(window_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
         container_->setFocusPolicy(Qt::NoFocus);
+        // The window within the main window is a window of its own: on
+        // Wayland a subsurface, which nothing clips to the main window's
+        // drawing area. It is cut to what its containers show.
+        for (QWidget* outer = parentWidget(); outer; outer = outer->isWindow() ? nullptr : outer->parentWidget())
+            outer->installEventFilter(this);
         FitShownPart();
         container_->show();
         canvas_ = std::make_unique<TCanvas>(window_->OpenPicture(),
@@ -55,7 +72,7 @@ void TImage::SetArea(QSize logical)
 {
     resize(logical);
     pixelsFor_ = size();
-    pixels_ = QSize(PixelsFor(width()), PixelsFor(height()));
+    pixels_ = PixelsFor(size());
 }
 
 int TImage::PixelWidth() const { return PixelSize().width(); }
@@ -68,18 +85,64 @@ QSize TImage::PixelSize() const
     // its new size only when shown), and when the resize is heard of.
     if (pixelsFor_ != size()) {
         pixelsFor_ = size();
-        pixels_ = QSize(PixelsFor(width()), PixelsFor(height()));
+        pixels_ = PixelsFor(size());
     }
     return pixels_;
 }
 
 int TImage::PixelsFor(int logical) const { return qRound(logical * devicePixelRatioF()); }
 
+QSize TImage::PixelsFor(QSize logical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QWidget* outer = window();
+    const QPlatformWindow* native = outer->windowHandle() ? outer->windowHandle()->handle() : nullptr;
+    if (!native)
+        return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    // Qt's own scale (QT_SCALE_FACTOR) puts the edges on whole units of the
+    // window system, each of which holds the window system's own scale in
+    // device pixels. The window's logical size is its size in those units,
+    // rounded: the area may reach a unit or so beyond the window's edge,
+    // where nothing shows. The window system's size only settles that: while
+    // a move to a screen of another scale is under way it may not yet be the
+    // window's.
+    const qreal system = native->devicePixelRatio();
+    const qreal own = ratio / system;
+    const QPoint at = mapTo(outer, QPoint(0, 0));
+    const QSize units = native->geometry().size();
+    const int slack = qCeil(own / 2);
+    const auto extent = [&](int from, int length, int windowLength, int windowUnits) {
+        const int first = qRound(from * own);
+        int end = qRound((from + length) * own);
+        if (qRound(windowLength * own) - windowUnits <= slack)
+            end = qMin(end, windowUnits);
+        return qRound(qMax(0, end - first) * system);
+    };
+    return QSize(extent(at.x(), logical.width(), outer->width(), units.width()),
+                 extent(at.y(), logical.height(), outer->height(), units.height()));
+}
+
 void TImage::resizeEvent(QResizeEvent* event)
 {
     PixelSize();
     FitShownPart();
     QWidget::resizeEvent(event);
+}
+
+bool TImage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        FitShownPart();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRect TImage::ShownPart() const
+{
+    // The control as far as each of its containers shows it, up to the window.
+    QRect shown = rect();
+    for (const QWidget* outer = parentWidget(); outer; outer = outer->isWindow() ? nullptr : outer->parentWidget())
+        shown &= QRect(mapFrom(outer, QPoint(0, 0)), outer->size());
+    return shown;
 }
 
 void TImage::FitShownPart()
@@ -90,9 +153,11 @@ void TImage::FitShownPart()
     // pixels at the present ratio, one picture pixel to one device pixel.
     if (!container_)
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QSize logical(qRound(picturePixels_.width() / ratio), qRound(picturePixels_.height() / ratio));
-    const QRect shown(QPoint(0, 0), logical.boundedTo(size()));
+    const QSize logical = LogicalSize(picturePixels_, devicePixelRatioF());
+    QRect shown = QRect(QPoint(0, 0), logical) & ShownPart();
+    // Kept at the control's corner, so the picture stays where it is.
+    if (shown.topLeft() != QPoint(0, 0))
+        shown = QRect();
     if (container_->geometry() != shown)
         container_->setGeometry(shown);
 }

@@ -13,8 +13,9 @@ class TPictureWindow;
 // A drawing area holding one persistent picture. The picture is made on the
 // first request for its canvas, white and as large as the control is then (in
 // device pixels), and is never cleared, resized or replaced afterwards. It is
-// shown at the top-left corner, one picture pixel to one device pixel; the
-// rest of the control shows the window's background.
+// shown at the top-left corner, one picture pixel to one device pixel, and
+// nowhere beyond what the control's containers show of it; the rest of the
+// control shows the window's background.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -43,12 +44,20 @@ public:
     int PixelHeight() const;
     // Device pixels of a logical length on this control's screen.
     int PixelsFor(int logical) const;
+    // Device pixels that the window shows of an area of this logical size
+    // at this control's top-left corner: where the window system puts its
+    // edges, and no further than the window's own edges.
+    QSize PixelsFor(QSize logical) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Hears of its containers' new sizes and places.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QSize PixelSize() const;
+    // The part of the control that its containers show.
+    QRect ShownPart() const;
     void FitShownPart();
 
     TPictureWindow* window_ = nullptr;  // owned by its container

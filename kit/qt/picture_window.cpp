@@ -119,3 +119,15 @@ void TPictureWindow::exposeEvent(QExposeEvent*)
         SendPending();
     }
 }
+
+void TPictureWindow::resizeEvent(QResizeEvent*)
+{
+    // Cut to another size (the drawing area's containers changed theirs):
+    // where the window system does not cut it, such as Wayland's
+    // subsurfaces, what shows is sent anew at the next repaint, cut to the
+    // window.
+    if (presenter_) {
+        pending_.assign(1, presenter_->Picture().rect());
+        RequestRepaint();
+    }
+}

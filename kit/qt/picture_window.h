@@ -41,6 +41,7 @@ public:
 
 protected:
     void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RequestRepaint();

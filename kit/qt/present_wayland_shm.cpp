@@ -116,7 +116,7 @@ struct TShmMemory {
 
     bool Make(wl_shm* shm, qsizetype size)
     {
-        const TMappedMemfd memfd = MapMemfd("tandril-picture", size_t(size));
+        const TMappedMemfd memfd = MapSharedMemory("tandril-picture", size_t(size));
         if (!memfd.memory)
             return false;
         pixels = static_cast<uchar*>(memfd.memory);
@@ -187,9 +187,12 @@ public:
     // Asks for the compositor's next frame along with this tile's commit.
     wl_callback* AskFrame() { return wl_surface_frame(surface_); }
 
-    // Sends what changed since the last frame, if a buffer is free; false
-    // when the tile has to wait for one.
-    bool Commit(wl_shm* shm, const QImage& picture)
+    enum class Sent { Done, Waiting, NoMemory };
+
+    // Sends what changed since the last frame, if a buffer is free; Waiting
+    // when the tile has to wait for one, NoMemory when its buffers cannot be
+    // made.
+    Sent Commit(wl_shm* shm, const QImage& picture)
     {
         if (shown_.isEmpty()) {
             if (shownChanged_) {
@@ -198,10 +201,10 @@ public:
             }
             shownChanged_ = false;
             damage_.Sent();
-            return true;
+            return Sent::Done;
         }
         if (!memory_.pixels && !MakeBuffers(shm))
-            return false;
+            return Sent::NoMemory;
         int slot = -1;
         for (int i = 0; i < Slots; ++i)
             if (!slots_[std::size_t(i)].held) {
@@ -209,7 +212,7 @@ public:
                 break;
             }
         if (slot < 0)
-            return false;
+            return Sent::Waiting;
         Slot& s = slots_[std::size_t(slot)];
 
         // Only what this buffer lacks, cut to the part shown.
@@ -242,7 +245,7 @@ public:
         s.held = true;
         shownChanged_ = false;
         damage_.Sent();
-        return true;
+        return Sent::Done;
     }
 
 private:
@@ -351,11 +354,17 @@ public:
             frame_ = nullptr;
         }
         // Between two frames the changes only gather.
-        if (!frame_)
+        if (!frame_ && !failed_)
             Commit();
     }
 
     QImage Picture() override { return ReadOnlyPicture(picture_, window_.devicePixelRatio()); }
+
+    bool Failed() const override { return failed_; }
+
+    // Whether the window's own surface has its buffer: without one there is
+    // no shared memory for any.
+    bool Anchored() const { return anchor_ != nullptr; }
 
 private:
     void Changed(const QRect& pixels)
@@ -388,9 +397,10 @@ private:
         // when the window is hidden): nothing is sent until it is shown again.
         if (!due_ || !window_.isExposed())
             return;
-        // The part of the picture the window shows now.
-        const qreal ratio = window_.devicePixelRatio();
-        const QRect visible(0, 0, qRound(window_.width() * ratio), qRound(window_.height() * ratio));
+        // The part of the picture the window shows now: its surface, in
+        // whole surface pixels.
+        const QSize surface = window_.handle() ? window_.handle()->geometry().size() : window_.size();
+        const QRect visible(QPoint(0, 0), surface * scale_);
         // The next frame is asked for with the tile that changed most: a
         // compositor answers for surfaces it shows (mutter only for those),
         // and that one is likeliest to be in sight.
@@ -410,14 +420,21 @@ private:
             if (!tile->FrameDue())
                 continue;
             wl_callback* frame = tile.get() == asking ? tile->AskFrame() : nullptr;
-            if (tile->Commit(globals_.shm, picture_)) {
+            const TTile::Sent sent = tile->Commit(globals_.shm, picture_);
+            if (sent == TTile::Sent::Done) {
                 if (frame)
                     AwaitFrame(frame);
-            } else {
-                if (frame)
-                    wl_callback_destroy(frame);
-                waiting = true;
+                continue;
             }
+            if (frame)
+                wl_callback_destroy(frame);
+            if (sent == TTile::Sent::NoMemory) {
+                // The picture goes on another way (presenter.h).
+                qCDebug(lcPresent, "Wayland failed: no shared memory for a tile's buffers");
+                failed_ = true;
+                return;
+            }
+            waiting = true;
         }
         due_ = waiting;
         // The window's own surface: its pixel and the tiles' places, once,
@@ -445,7 +462,8 @@ private:
         auto* self = static_cast<TWaylandShmPresenter*>(data);
         wl_callback_destroy(callback);
         self->frame_ = nullptr;
-        self->Commit();
+        if (!self->failed_)
+            self->Commit();
     }
     static constexpr wl_callback_listener FrameListener = {OnFrame};
 
@@ -462,6 +480,7 @@ private:
     wl_buffer* anchor_ = nullptr;
     bool anchored_ = false;
     bool due_ = false;              // changes wait to be sent
+    bool failed_ = false;
     QElapsedTimer frameAsked_;
     wl_callback* frame_ = nullptr;  // the compositor has yet to ask for the next frame
 };
@@ -490,5 +509,10 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         globals.Destroy();
         return nullptr;
     }
-    return std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels, scale);
+    auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels, scale);
+    if (!presenter->Anchored()) {
+        qCDebug(lcPresent, "no shared memory for Wayland buffers");
+        return nullptr;
+    }
+    return presenter;
 }

@@ -1,8 +1,10 @@
 #include "toolkit_setup.h"
 
 #include <QByteArray>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QString>
+#include <QVersionNumber>
 #include <QtGlobal>
 
 namespace {
@@ -25,11 +27,17 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         previousHandler(type, context, message);
 }
 
+// From this release on Qt's Wayland plugin draws frames without any client
+// buffer integration.
+const QVersionNumber FramesWithoutIntegration(6, 8);
+
 } // namespace
 
-void PrepareToolkit()
+void PrepareToolkit(bool compositorDrawsFrames)
 {
     if (qEnvironmentVariableIsSet(IntegrationVariable))
+        return;
+    if (!compositorDrawsFrames && QLibraryInfo::version() < FramesWithoutIntegration)
         return;
     qputenv(IntegrationVariable, NoIntegration);
     previousHandler = qInstallMessageHandler(FilterMessages);

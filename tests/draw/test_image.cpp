@@ -1,8 +1,9 @@
 #include "image.h"
 
-#include <QWindow>
 #include <QPalette>
+#include <QWindow>
 #include <QtTest/QTest>
+#include <qpa/qplatformwindow.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,37 @@ INSTANTIATE_TEST_SUITE_P(DrawingArea, DrawingAreaDisplay,
                       ShownArea{"ShrunkThenGrown", true, QSize(40, 30), QSize(250, 180)},
                       ShownArea{"ShrunkThenTheSame", true, QSize(40, 30), QSize(101, 81)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A maximised window whose size in device pixels the ratio does not divide
+// (the offscreen screen of these runs is chosen so): the drawing area's size
+// is what the window shows of it, in device pixels, exactly, from its top to
+// the window's edges. Rounding the logical size instead gives one more row or
+// column than shows, which the scene would then reach into unseen (or a
+// presenter cut off).
+TEST(DrawingAreaMaximised, AreaIsExactlyWhatTheWindowShows)
+{
+    QWidget window;
+    auto* img = new TImage(&window);
+    window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }, 1000));
+    const qreal ratio = img->devicePixelRatioF();
+    ASSERT_EQ(ratio, ExpectedRatio());
+    const QPlatformWindow* native = window.windowHandle()->handle();
+    ASSERT_NE(native, nullptr);
+    // The window's own scale, as against the one Qt puts on top of it.
+    const qreal platform = native->devicePixelRatio();
+    const QSize shown = native->geometry().size() * platform;
+    constexpr int Top = 10;
+    const int top = qRound(Top * ratio / platform) * int(platform);
+    img->move(0, Top);
+    img->SetArea(QSize(window.width(), window.height() - Top));
+    EXPECT_EQ(img->PixelWidth(), shown.width()) << "window " << shown.width() << " x " << shown.height()
+                                                << " device pixels, " << window.width() << " x " << window.height()
+                                                << " logical";
+    EXPECT_EQ(img->PixelHeight(), shown.height() - top);
+    EXPECT_EQ(img->PixelsFor(QSize(window.width(), window.height() - Top)), QSize(img->PixelWidth(), img->PixelHeight()));
+}
 
 // Drawing only marks the changed rectangle (in logical pixels, rounded
 // outward); it is sent to the screen when the event loop gets to it, never

@@ -98,20 +98,22 @@ pixel() {
     convert "$1[1x1+$2+$3]" -format '%[hex:p{0,0}]' info:
 }
 
-# text_blocks FILE GEOM: the runs of columns of GEOM that hold dark pixels
-# (text), split where at least 8 blank columns lie between them. One line per
-# block, "X0 X1 Y0 Y1" in screen pixels, left to right.
+# text_blocks FILE GEOM [LIGHTNESS]: the runs of columns of GEOM that hold
+# dark pixels (text: under LIGHTNESS, by default half of white), split where
+# at least 8 blank columns lie between them. One line per block, "X0 X1 Y0
+# Y1" in screen pixels, left to right.
 text_blocks() {
     local x0 y0
     x0=${2#*+}; y0=${x0#*+}; x0=${x0%%+*}
-    convert "$1[$2]" -colorspace gray -depth 8 -compress none pgm:- | awk -v ox="$x0" -v oy="$y0" '
+    convert "$1[$2]" -colorspace gray -depth 8 -compress none pgm:- |
+        awk -v ox="$x0" -v oy="$y0" -v lightness="${3:-0.5}" '
         # Plain PGM: magic, width, height, maximum, then the samples row by row.
         { for (i = 1; i <= NF; i++) tok[n++] = $i }
         END {
             w = tok[1]; h = tok[2]; max = tok[3]
             for (y = 0; y < h; y++)
                 for (x = 0; x < w; x++)
-                    if (tok[4 + y * w + x] < max / 2) {
+                    if (tok[4 + y * w + x] < max * lightness) {
                         dark[x] = 1
                         if (!(x in top) || y < top[x]) top[x] = y
                         if (!(x in bottom) || y > bottom[x]) bottom[x] = y

@@ -3,7 +3,7 @@
 # ended on exit together with everything started in it. Sourced after
 # xsession.sh (whose wait_until, process_ended and xs_stop it uses), not run.
 #
-#   wsession_start [--xwayland] [WIDTHxHEIGHT]   start weston
+#   wsession_start [--xwayland] [--scale=N] [WIDTHxHEIGHT]   start weston
 #   wsession_env                                 the environment a native client needs, as NAME=VALUE words
 #   wsession_x_display                           Xwayland's display (":N"), once weston has started it
 #   wshot FILE                                   the screen as weston composes it, as PNG
@@ -39,8 +39,9 @@ ws_ready() {
 }
 
 wsession_start() {
-    local xwayland= size=1920x1080
+    local xwayland= scale=--scale=1 size=1920x1080
     [ "${1:-}" = --xwayland ] && { xwayland=--xwayland; shift; }
+    [[ ${1:-} == --scale=* ]] && { scale=$1; shift; }
     size=${1:-$size}
     WS_DIR=$(mktemp -d)
     mkdir -m 700 "$WS_DIR/runtime" "$WS_DIR/shots"
@@ -55,7 +56,7 @@ wsession_start() {
     # --debug lets the screenshot client read the screen.
     env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$WS_DIR/runtime" \
         weston --backend=headless-backend.so --use-pixman --width="${size%x*}" --height="${size#*x}" \
-        --socket="$WS_SOCKET" --idle-time=0 --config="$WS_DIR/weston.ini" --debug $xwayland \
+        --socket="$WS_SOCKET" --idle-time=0 --config="$WS_DIR/weston.ini" --debug $xwayland "$scale" \
         >"$WS_DIR/weston.log" 2>&1 &
     WS_WESTON_PID=$!
     if ! wait_until 30 "weston to take clients" ws_ready; then

@@ -1,54 +1,64 @@
 #include "display_check.h"
+#include "toolkit_setup.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 namespace {
 
-const std::array<const char*, 6> Variables{"DISPLAY",         "WAYLAND_DISPLAY",  "WAYLAND_SOCKET",
-                                           "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"};
+const std::array<const char*, 5> Variables{"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM",
+                                           "QT_QPA_PLATFORM_PLUGIN_PATH"};
 
-// Values starting with this stand for a path inside a runtime folder that
-// holds a listening socket "wayland-0", a socket "wayland-5" and a plain file
-// "wayland-9"; the folder itself is "@".
-constexpr char Runtime = '@';
+// The servers and plugins of a case: X11 answers on ":0" and ":1" only; the
+// plugins are those Qt has on Linux, plus "extra" where the plugin path
+// "/opt/extra" is given.
+struct Servers : TDisplayServers {
+    TWaylandAnswer wayland;
+    mutable std::vector<std::string> asked;
+
+    bool HasPlatform(std::string_view name, std::string_view pluginPath) const override
+    {
+        static const std::set<std::string_view> known{"xcb", "wayland", "wayland-egl", "offscreen", "minimal", "vnc"};
+        return known.contains(name) || (name == "extra" && pluginPath == "/opt/extra");
+    }
+    bool X11Answers(const char* display) const override
+    {
+        asked.push_back(std::string("x11 ") + (display ? display : "(null)"));
+        return std::string_view(display) == ":0" || std::string_view(display) == ":1";
+    }
+    TWaylandAnswer Wayland() const override
+    {
+        asked.push_back("wayland");
+        return wayland;
+    }
+};
+
+constexpr TWaylandAnswer Silent{false, false}, Answers{true, false}, AnswersWithFrames{true, true};
 
 struct DisplayCase {
     const char* name;
     std::array<std::optional<const char*>, Variables.size()> values; // nullopt: unset
     std::vector<const char*> options;
-    bool lacks;
+    TWaylandAnswer wayland;
+    bool found;
+    // Found: whether the frames come from the compositor. Not found: what
+    // the reason given says, in part.
+    bool framesFromCompositor = false;
+    const char* why = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const DisplayCase& c) { return out << c.name; }
-
-bool MakeSocket(const std::string& path)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(fd); // the socket file stays, which is all that is looked at
-    return bound;
-}
 
 // Each case runs in the environment it names; the test process's own
 // variables are put back afterwards.
@@ -56,23 +66,11 @@ class DisplayCheck : public ::testing::TestWithParam<DisplayCase> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(runtime.isValid());
-        const std::string dir = runtime.path().toStdString();
-        ASSERT_TRUE(MakeSocket(dir + "/wayland-0"));
-        ASSERT_TRUE(MakeSocket(dir + "/wayland-5"));
-        QFile plain(runtime.filePath("wayland-9"));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-
         for (std::size_t i = 0; i < Variables.size(); ++i) {
             if (qEnvironmentVariableIsSet(Variables[i]))
                 saved[i] = qgetenv(Variables[i]);
-            std::optional<std::string> value;
-            if (const auto given = GetParam().values[i]) {
-                value = *given;
-                if (value->starts_with(Runtime))
-                    value->replace(0, 1, dir);
-            }
-            Set(Variables[i], value);
+            const auto value = GetParam().values[i];
+            Set(Variables[i], value ? std::optional<std::string>(*value) : std::nullopt);
         }
     }
 
@@ -90,70 +88,118 @@ protected:
             qunsetenv(name);
     }
 
-    QTemporaryDir runtime;
     std::array<std::optional<QByteArray>, Variables.size()> saved;
 };
 
-TEST_P(DisplayCheck, RefusesOnlyWhenTheToolkitWouldFindNoDisplay)
+TEST_P(DisplayCheck, FindsWhatTheToolkitWouldStartOn)
 {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    GTEST_SKIP() << "the toolkit needs no display server here";
-#endif
     const DisplayCase& c = GetParam();
     std::vector<const char*> argv{"tandril"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
-    EXPECT_EQ(LacksDisplay(int(argv.size()), argv.data()), c.lacks);
+    Servers servers;
+    servers.wayland = c.wayland;
+    const TDisplayFound found = FindDisplay(int(argv.size()), argv.data(), servers);
+    EXPECT_EQ(found.found, c.found);
+    if (c.found) {
+        EXPECT_EQ(found.compositorDrawsFrames, c.framesFromCompositor);
+        EXPECT_EQ(found.why, "");
+    } else {
+        EXPECT_NE(found.why.find(c.why), std::string::npos) << "the reason given: " << found.why;
+        EXPECT_EQ(found.why.find('\n'), std::string::npos);
+    }
 }
 
 constexpr auto unset = std::nullopt;
 
 // The variables in the order of Variables: DISPLAY, WAYLAND_DISPLAY,
-// WAYLAND_SOCKET, XDG_RUNTIME_DIR, XDG_SESSION_TYPE, QT_QPA_PLATFORM.
+// XDG_SESSION_TYPE, QT_QPA_PLATFORM, QT_QPA_PLATFORM_PLUGIN_PATH.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplayCheck,
     ::testing::Values(
         // No platform named: the toolkit tries X11 alone, or Wayland first
         // where WAYLAND_DISPLAY is set or the session is a Wayland one.
-        DisplayCase{"nothing_set", {unset, unset, unset, unset, unset, unset}, {}, true},
-        DisplayCase{"empty_values_count_as_unset", {"", "", "", "", "", ""}, {}, true},
-        DisplayCase{"x11_display", {":0", unset, unset, unset, unset, unset}, {}, false},
-        DisplayCase{"wayland_display", {unset, "wayland-5", unset, "@", unset, unset}, {}, false},
-        DisplayCase{"wayland_display_without_its_socket", {unset, "wayland-1", unset, "@", unset, unset}, {}, true},
-        DisplayCase{"wayland_display_not_a_socket", {unset, "wayland-9", unset, "@", unset, unset}, {}, true},
-        DisplayCase{"wayland_display_without_runtime_dir", {unset, "wayland-0", unset, unset, unset, unset}, {}, true},
-        DisplayCase{"wayland_display_as_path", {unset, "@/wayland-5", unset, unset, unset, unset}, {}, false},
-        DisplayCase{"wayland_falls_back_to_x11", {":0", "wayland-1", unset, "@", unset, unset}, {}, false},
-        // The default socket is tried only where the toolkit tries Wayland.
-        DisplayCase{"wayland_session_default_socket", {unset, unset, unset, "@", "wayland", unset}, {}, false},
-        DisplayCase{"default_socket_outside_a_wayland_session", {unset, unset, unset, "@", unset, unset}, {}, true},
-        DisplayCase{"x11_session_default_socket", {unset, unset, unset, "@", "x11", unset}, {}, true},
-        DisplayCase{"wayland_socket_inherited", {unset, unset, "3", unset, "wayland", unset}, {}, false},
-        // A platform named in the environment needs its own server.
-        DisplayCase{"xcb", {unset, unset, unset, unset, unset, "xcb"}, {}, true},
-        DisplayCase{"xcb_with_display", {":0", unset, unset, unset, unset, "xcb"}, {}, false},
-        DisplayCase{"xcb_with_only_wayland", {unset, "wayland-0", unset, "@", "wayland", "xcb"}, {}, true},
-        DisplayCase{"wayland", {unset, unset, unset, unset, unset, "wayland"}, {}, true},
-        DisplayCase{"wayland_with_only_x11", {":0", unset, unset, "@/none", unset, "wayland"}, {}, true},
-        DisplayCase{"wayland_default_socket", {unset, unset, unset, "@", unset, "wayland"}, {}, false},
-        DisplayCase{"wayland_egl", {unset, "wayland-5", unset, "@", unset, "wayland-egl"}, {}, false},
-        DisplayCase{"offscreen", {unset, unset, unset, unset, unset, "offscreen"}, {}, false},
-        DisplayCase{"minimal", {unset, unset, unset, unset, unset, "minimal"}, {}, false},
-        DisplayCase{"vnc_with_options", {unset, unset, unset, unset, unset, "vnc:size=800x600"}, {}, false},
-        DisplayCase{"list_of_servers", {unset, unset, unset, unset, unset, "wayland;xcb"}, {}, true},
-        DisplayCase{"list_reaching_its_second", {":0", unset, unset, unset, unset, "wayland;xcb"}, {}, false},
-        DisplayCase{"list_falling_back_to_offscreen", {unset, unset, unset, unset, unset, "xcb;offscreen"}, {}, false},
-        DisplayCase{"empty_list_entries", {unset, unset, unset, unset, unset, ";xcb;"}, {}, true},
+        DisplayCase{"nothing_set", {unset, unset, unset, unset, unset}, {}, Answers, false, false, "DISPLAY is not set"},
+        DisplayCase{"empty_values_count_as_unset", {"", unset, "", "", ""}, {}, Answers, false, false,
+                    "X11: DISPLAY is not set"},
+        DisplayCase{"x11_display", {":0", unset, unset, unset, unset}, {}, Silent, true},
+        DisplayCase{"x11_display_without_a_server", {":99", unset, unset, unset, unset}, {}, Silent, false, false,
+                    "X11: no X server answers on display \":99\""},
+        DisplayCase{"x11_display_garbage", {"garbage", unset, unset, unset, unset}, {}, Silent, false, false,
+                    "\"garbage\""},
+        DisplayCase{"wayland_display", {unset, "wayland-5", unset, unset, unset}, {}, Answers, true},
+        DisplayCase{"wayland_compositor_draws_frames", {unset, "wayland-5", unset, unset, unset}, {},
+                    AnswersWithFrames, true, true},
+        DisplayCase{"wayland_socket_left_by_a_dead_compositor", {unset, "wayland-5", unset, unset, unset}, {}, Silent,
+                    false, false, "Wayland: no compositor answers on socket \"wayland-5\""},
+        DisplayCase{"wayland_falls_back_to_x11", {":0", "wayland-1", unset, unset, unset}, {}, Silent, true},
+        DisplayCase{"neither_answers", {":99", "wayland-1", unset, unset, unset}, {}, Silent, false, false,
+                    "Wayland: no compositor answers on socket \"wayland-1\"; X11: no X server answers"},
+        DisplayCase{"wayland_session_default_socket", {unset, unset, "wayland", unset, unset}, {}, Answers, true},
+        DisplayCase{"default_socket_named_in_the_reason", {unset, unset, "wayland", unset, unset}, {}, Silent, false,
+                    false, "socket \"wayland-0\""},
+        DisplayCase{"no_wayland_outside_a_wayland_session", {unset, unset, "x11", unset, unset}, {}, Answers, false,
+                    false, "X11: DISPLAY is not set"},
+        // A platform named in the environment needs its plugin and its own server.
+        DisplayCase{"xcb", {unset, unset, unset, "xcb", unset}, {}, Answers, false, false, "DISPLAY is not set"},
+        DisplayCase{"xcb_in_capitals", {":0", unset, unset, "XCB", unset}, {}, Silent, true},
+        DisplayCase{"xcb_with_only_wayland", {unset, "wayland-0", "wayland", "xcb", unset}, {}, Answers, false},
+        DisplayCase{"wayland_with_only_x11", {":0", unset, unset, "wayland", unset}, {}, Silent, false},
+        DisplayCase{"wayland_egl", {unset, "wayland-5", unset, "wayland-egl", unset}, {}, Answers, true},
+        DisplayCase{"offscreen", {unset, unset, unset, "offscreen", unset}, {}, Silent, true},
+        DisplayCase{"vnc_with_options", {unset, unset, unset, "vnc:size=800x600", unset}, {}, Silent, true},
+        DisplayCase{"no_such_platform", {":0", unset, unset, "bogus", unset}, {}, Answers, false, false,
+                    "platform \"bogus\": the toolkit has no plugin for it"},
+        DisplayCase{"plugin_from_the_plugin_path", {unset, unset, unset, "extra", "/opt/extra"}, {}, Silent, true},
+        DisplayCase{"list_of_servers", {unset, unset, unset, "wayland;xcb", unset}, {}, Silent, false},
+        DisplayCase{"list_reaching_its_second", {":0", unset, unset, "wayland;xcb", unset}, {}, Silent, true},
+        DisplayCase{"list_past_an_unknown_platform", {unset, unset, unset, "bogus;offscreen", unset}, {}, Silent,
+                    true},
+        DisplayCase{"empty_list_entries", {unset, unset, unset, ";xcb;", unset}, {}, Silent, false, false,
+                    "X11: DISPLAY is not set"},
         // The toolkit's options come before the environment.
-        DisplayCase{"platform_option", {unset, unset, unset, unset, unset, unset}, {"-platform", "offscreen"}, false},
-        DisplayCase{"double_dash_platform_option", {unset, unset, unset, unset, unset, unset},
-                    {"--platform", "offscreen"}, false},
-        DisplayCase{"platform_option_over_environment", {unset, unset, unset, unset, unset, "offscreen"},
-                    {"-platform", "xcb"}, true},
-        DisplayCase{"platform_option_without_value", {unset, unset, unset, unset, unset, unset}, {"-platform"}, true},
-        DisplayCase{"display_option", {unset, unset, unset, unset, unset, unset}, {"-display", ":1"}, false},
-        DisplayCase{"display_option_without_value", {unset, unset, unset, unset, unset, unset}, {"-display"}, true},
-        DisplayCase{"display_option_is_for_x11_only", {unset, unset, unset, unset, unset, "wayland"},
-                    {"-display", ":1"}, true}),
+        DisplayCase{"platform_option", {unset, unset, unset, unset, unset}, {"-platform", "offscreen"}, Silent, true},
+        DisplayCase{"double_dash_platform_option", {unset, unset, unset, unset, unset}, {"--platform", "offscreen"},
+                    Silent, true},
+        DisplayCase{"platform_option_over_environment", {unset, unset, unset, "offscreen", unset},
+                    {"-platform", "xcb"}, Silent, false},
+        DisplayCase{"platform_option_without_value", {unset, unset, unset, unset, unset}, {"-platform"}, Silent,
+                    false},
+        DisplayCase{"display_option", {unset, unset, unset, unset, unset}, {"-display", ":1"}, Silent, true},
+        DisplayCase{"display_option_over_environment", {":1", unset, unset, unset, unset}, {"-display", "garbage"},
+                    Silent, false, false, "X11: no X server answers on display \"garbage\""},
+        DisplayCase{"display_option_without_value", {unset, unset, unset, unset, unset}, {"-display"}, Silent, false},
+        DisplayCase{"display_option_is_for_x11_only", {unset, unset, unset, "wayland", unset}, {"-display", ":1"},
+                    Silent, false},
+        DisplayCase{"plugin_path_option", {unset, unset, unset, "extra", unset},
+                    {"-platformpluginpath", "/opt/extra"}, Silent, true}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Qt's Wayland plugin loads EGL only where the windows would otherwise have
+// no frames: a compositor that draws them, or Qt from 6.8 on, needs none.
+// A choice of the user's own stands.
+TEST(ToolkitSetup, LoadsNoEglWhereTheFramesComeWithoutIt)
+{
+    constexpr char Variable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
+    const std::optional<QByteArray> saved =
+        qEnvironmentVariableIsSet(Variable) ? std::optional(qgetenv(Variable)) : std::nullopt;
+    const bool framesWithoutEgl = QLibraryInfo::version() >= QVersionNumber(6, 8);
+
+    qunsetenv(Variable);
+    PrepareToolkit(true);
+    EXPECT_EQ(qgetenv(Variable), "none");
+
+    qunsetenv(Variable);
+    PrepareToolkit(false);
+    EXPECT_EQ(qEnvironmentVariableIsSet(Variable), framesWithoutEgl);
+
+    qputenv(Variable, "wayland-egl");
+    PrepareToolkit(true);
+    EXPECT_EQ(qgetenv(Variable), "wayland-egl");
+
+    if (saved)
+        qputenv(Variable, *saved);
+    else
+        qunsetenv(Variable);
+}

@@ -49,7 +49,8 @@ void TForm1::btnClick()
     // refused and leaves everything as it was, on screen too, and the area
     // keeps its size, since the running scene's edges follow it.
     const QSize area = centralWidget()->size();
-    if (!StartScene(img->PixelsFor(area.width()), img->PixelsFor(area.height()))) {
+    const QSize pixels = img->PixelsFor(area);
+    if (!StartScene(pixels.width(), pixels.height())) {
         ShowMessage(this, TooSmallText(), QMessageBox::Warning);
         return;
     }

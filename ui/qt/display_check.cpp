@@ -1,11 +1,9 @@
 #include "display_check.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <string_view>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -15,44 +13,13 @@ const char* Value(const char* name)
     return value && *value ? value : nullptr;
 }
 
-// The platform's name without the options after a colon ("vnc:size=800x600").
-std::string_view PlatformName(std::string_view entry) { return entry.substr(0, entry.find(':')); }
-
-// Where the Wayland client library connects: an inherited connection
-// (WAYLAND_SOCKET), else the socket WAYLAND_DISPLAY names, "wayland-0" when
-// it is unset, inside XDG_RUNTIME_DIR unless the name is a path of its own.
-// The variable alone would not do: a session may leave it unset and rely on
-// the default socket.
-bool WaylandReachable()
+// The platform's name without the options after a colon ("vnc:size=800x600"),
+// in lower case, as the toolkit takes it.
+std::string PlatformName(std::string_view entry)
 {
-    if (Value("WAYLAND_SOCKET"))
-        return true;
-    const char* set = std::getenv("WAYLAND_DISPLAY");
-    if (set && !*set)
-        return false;
-    const std::string name = set ? set : "wayland-0";
-    std::string path;
-    if (name.front() == '/') {
-        path = name;
-    } else if (const char* runtime = Value("XDG_RUNTIME_DIR")) {
-        path = std::string(runtime) + '/' + name;
-    } else {
-        return false;
-    }
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
-// Whether the toolkit could start this platform: X11 needs its display named,
-// Wayland its socket, the others (offscreen, vnc, eglfs...) no server at all.
-bool Reachable(std::string_view entry, bool displayOption)
-{
-    const std::string_view name = PlatformName(entry);
-    if (name == "xcb")
-        return displayOption || Value("DISPLAY");
-    if (name.starts_with("wayland"))
-        return WaylandReachable();
-    return true;
+    std::string name(entry.substr(0, entry.find(':')));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return name;
 }
 
 // The toolkit's (6.4) own choice when no platform is named: Wayland first
@@ -66,50 +33,110 @@ std::string DefaultPlatforms()
     return "xcb";
 }
 
-} // namespace
+// The toolkit's own options, read as it reads them: "--x" means "-x", and an
+// option counts only with its value.
+struct ToolkitOptions {
+    const char* platform = nullptr;
+    const char* display = nullptr;
+    const char* pluginPath = nullptr;
+};
 
-bool LacksDisplay(int argc, const char* const argv[])
+ToolkitOptions ReadOptions(int argc, const char* const argv[])
 {
-    const char* platform = Value("QT_QPA_PLATFORM");
-    bool displayOption = false;
-    // The toolkit's own options, read as it reads them: "--x" means "-x",
-    // and an option counts only with its value.
+    ToolkitOptions options;
     for (int i = 1; i + 1 < argc; ++i) {
         std::string_view option = argv[i];
         if (option.starts_with("--"))
             option.remove_prefix(1);
-        if (option == "-platform") {
-            platform = argv[++i];
-        } else if (option == "-display") {
-            displayOption = true;
-            ++i;
-        }
+        if (option == "-platform")
+            options.platform = argv[++i];
+        else if (option == "-display")
+            options.display = argv[++i];
+        else if (option == "-platformpluginpath")
+            options.pluginPath = argv[++i];
     }
+    return options;
+}
+
+void Append(std::string& why, const std::string& reason)
+{
+    if (!why.empty())
+        why += "; ";
+    why += reason;
+}
+
+class TRealServers : public TDisplayServers {
+public:
+    bool HasPlatform(std::string_view name, std::string_view pluginPath) const override
+    {
+        return HasPlatformPlugin(name, pluginPath);
+    }
+    bool X11Answers(const char* display) const override { return ::X11Answers(display); }
+    TWaylandAnswer Wayland() const override { return AskWayland(); }
+};
+
+} // namespace
+
+TDisplayFound FindDisplay(int argc, const char* const argv[], const TDisplayServers& servers)
+{
+    const ToolkitOptions options = ReadOptions(argc, argv);
+    const char* platform = options.platform ? options.platform : Value("QT_QPA_PLATFORM");
+    const char* pluginPath = options.pluginPath ? options.pluginPath : Value("QT_QPA_PLATFORM_PLUGIN_PATH");
+    const std::string platforms = platform ? std::string(platform) : DefaultPlatforms();
 
     // The toolkit tries the entries of a list "a;b" in order and takes the
     // first that starts.
-    const std::string platforms = platform ? std::string(platform) : DefaultPlatforms();
+    TDisplayFound result;
     std::string_view rest = platforms;
     while (!rest.empty()) {
         const auto end = rest.find(';');
-        const std::string_view entry = rest.substr(0, end);
-        if (!entry.empty() && Reachable(entry, displayOption))
-            return false;
+        const std::string name = PlatformName(rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (name.empty())
+            continue;
+        if (!servers.HasPlatform(name, pluginPath ? pluginPath : "")) {
+            Append(result.why, "platform \"" + name + "\": the toolkit has no plugin for it");
+        } else if (name == "xcb") {
+            const char* display = options.display ? options.display : Value("DISPLAY");
+            if (!display)
+                Append(result.why, "X11: DISPLAY is not set");
+            else if (!servers.X11Answers(display))
+                Append(result.why, "X11: no X server answers on display \"" + std::string(display) + '"');
+            else
+                result.found = true;
+        } else if (name.starts_with("wayland")) {
+            const TWaylandAnswer answer = servers.Wayland();
+            if (answer.answers) {
+                result.found = true;
+                result.compositorDrawsFrames = answer.drawsFrames;
+            } else {
+                const char* socket = std::getenv("WAYLAND_DISPLAY");
+                Append(result.why, "Wayland: no compositor answers on socket \"" +
+                                       std::string(socket ? socket : "wayland-0") + '"');
+            }
+        } else {
+            result.found = true;
+        }
+        if (result.found) {
+            result.why.clear();
+            break;
+        }
     }
-    return true;
+    if (!result.found && result.why.empty())
+        result.why = "no platform is named";
+    return result;
 }
 
-bool CheckDisplay(int argc, const char* const argv[])
+TDisplayFound CheckDisplay(int argc, const char* const argv[])
 {
-    if (!LacksDisplay(argc, argv))
-        return true;
+    TDisplayFound found = FindDisplay(argc, argv, TRealServers());
+    if (found.found)
+        return found;
     const char* program = argc > 0 && argv[0] && *argv[0] ? argv[0] : "tandril";
     // Xvfb's own default screen has 8 bits per pixel, too few to draw on.
     std::fprintf(stderr,
-                 "%s: needs a desktop session, but finds no display server for it"
-                 " (X11 needs DISPLAY, Wayland the socket that WAYLAND_DISPLAY names);"
+                 "%s: needs a desktop session, but finds none to show its windows on (%s);"
                  " to try it on a virtual screen: xvfb-run -a -s '-screen 0 1920x1080x24' %s\n",
-                 program, program);
-    return false;
+                 program, found.why.c_str(), program);
+    return found;
 }

@@ -6,10 +6,11 @@
 
 int main(int argc, char* argv[])
 {
-    // Without a desktop session the toolkit would abort the process.
-    if (!CheckDisplay(argc, argv))
+    // Without a display server that answers the toolkit would abort the process.
+    const TDisplayFound display = CheckDisplay(argc, argv);
+    if (!display.found)
         return 1;
-    PrepareToolkit();
+    PrepareToolkit(display.compositorDrawsFrames);
     QApplication Application(argc, argv);
     return RunTandril(Application);
 }
