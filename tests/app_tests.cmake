@@ -14,18 +14,9 @@ add_executable(draw_tests
     draw/test_present_xcb.cpp
     draw/test_screen_scale.cpp
     draw/test_draw_scene.cpp
-    draw/test_ellipse_reference.cpp
     draw/test_image.cpp
 )
-target_link_libraries(draw_tests PRIVATE tandril_draw Qt6::Test GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
-# The platform's own pixels for every ellipse up to 130 x 130, as packed by
-# draw/reference/regenerate; unpacked afresh whenever the archive changes.
-set(ELLIPSE_REFERENCE_ARCHIVE ${CMAKE_CURRENT_SOURCE_DIR}/draw/reference/ellipses.tar.xz)
-set(ELLIPSE_REFERENCE_DIR ${CMAKE_CURRENT_BINARY_DIR}/ellipse_reference)
-file(REMOVE_RECURSE ${ELLIPSE_REFERENCE_DIR})
-file(ARCHIVE_EXTRACT INPUT ${ELLIPSE_REFERENCE_ARCHIVE} DESTINATION ${ELLIPSE_REFERENCE_DIR})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ELLIPSE_REFERENCE_ARCHIVE})
-target_compile_definitions(draw_tests PRIVATE TANDRIL_ELLIPSE_REFERENCE="${ELLIPSE_REFERENCE_DIR}/ellipses.txt")
+target_link_libraries(draw_tests PRIVATE tandril_draw tandril_raster Qt6::Test GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
 # The cases that need an X server or two screens run apart, below and in e2e.
 gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:AnotherScale.*"
                      PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)

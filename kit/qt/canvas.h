@@ -13,9 +13,10 @@ struct TBrush {
 };
 
 // Drawing on a 32-bit picture (QImage::Format_RGB32, or ARGB32 either way,
-// where opaque pixels are written the same). The pen is fixed:
-// solid black, one pixel wide. Pixels are written straight into the image;
-// after each call the owner is told which rectangle of pixels changed.
+// where opaque pixels are written the same) with the shared rasteriser
+// (ellipse_raster.h). The pen is fixed: solid black, one pixel wide. Pixels
+// are written straight into the image; after each call the owner is told
+// which rectangle of pixels changed.
 // The format is checked whenever a picture is given: on any other format
 // (or a null image) the canvas draws nothing rather than write pixels of the
 // wrong size.
@@ -36,9 +37,7 @@ public:
     static bool CanDrawOn(const QImage& picture);
 
     // Fills the ellipse inscribed in the rectangle with the brush and outlines
-    // it in black, pixel for pixel as the platform's graphics interface does,
-    // within columns X1..X2-1 and rows Y1..Y2-1 (the right and bottom edges are
-    // excluded); swapped corners are put in order.
+    // it in black, as RasterEllipse does.
     void Ellipse(int X1, int Y1, int X2, int Y2);
 
     TBrush Brush;

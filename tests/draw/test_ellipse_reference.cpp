@@ -1,10 +1,10 @@
-// The canvas against the platform's graphics interface: every rectangle of 1
-// to 130 pixels each way, with its corners in every order, and calls cut by the
-// surface's edges, compared pixel for pixel with what the interface drew
-// (tests/draw/reference: how the data is made and how to make it again).
+// The rasteriser against the platform's graphics interface: every rectangle
+// of 1 to 130 pixels each way, with its corners in every order, and calls cut
+// by the picture's edges, compared pixel for pixel with what the interface
+// drew (tests/draw/reference: how the data is made and how to make it again).
 
-#include "canvas.h"
-#include "surface_checks.h"
+#include "ellipse_raster.h"
+#include "pixel_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 namespace {
 
 constexpr int MaxSide = 130;
-constexpr QRgb Paper = 0xFF808080; // neither black nor the brush
-constexpr QRgb Black = 0xFF000000;
+constexpr std::uint32_t Paper = 0xFF808080; // neither black nor the brush
+constexpr std::uint32_t Black = 0xFF000000;
 constexpr TColor BrushColour = RGBColor(200, 120, 40);
-constexpr QRgb BrushPixel = 0xFFC87828;
+constexpr std::uint32_t BrushPixel = 0xFFC87828; // blue first in memory
 
 // One recorded rectangle: for each row of its top half either untouched, or
 // outline over [left, left+run) and its mirror image with the brush between.
@@ -35,7 +35,7 @@ struct Shape {
     int w = 0, h = 0;
     std::vector<Row> top;
 
-    QRgb At(int x, int y) const
+    std::uint32_t At(int x, int y) const
     {
         if (x < 0 || x >= w || y < 0 || y >= h)
             return Paper;
@@ -115,49 +115,46 @@ const Reference& Data()
     return ref;
 }
 
-std::string Text(const QRect& r)
+std::string Text(const TPixelRect& r)
 {
     std::ostringstream s;
-    s << r.width() << 'x' << r.height() << " at (" << r.x() << ',' << r.y() << ')';
+    s << r.Width << 'x' << r.Height << " at (" << r.Left << ',' << r.Top << ')';
     return s.str();
 }
 
-const char* Name(QRgb p) { return p == Paper ? "untouched" : p == Black ? "outline" : p == BrushPixel ? "brush" : "other"; }
+const char* Name(std::uint32_t p) { return p == Paper ? "untouched" : p == Black ? "outline" : p == BrushPixel ? "brush" : "other"; }
 
 // Compares calls with the recorded pixels, remembering the first few
 // differences so that a failure shows where to look.
 class Tally {
 public:
-    // Draws the call on a fresh surface and checks every pixel of it against
-    // the shape placed at (x, y), and the change reported against the pixels
-    // that differ from the paper.
+    // Draws the call on a fresh picture and checks every pixel of it against
+    // the shape placed at (x, y), the change reported against the pixels that
+    // differ from the paper, and that nothing beyond the rows was written.
     void Check(int surfaceWidth, int surfaceHeight, int x1, int y1, int x2, int y2, const Shape& shape, int x, int y)
     {
-        QImage surface = FilledSurface(surfaceWidth, surfaceHeight, Paper);
-        std::vector<QRect> changes;
-        TCanvas canvas(surface, [&](const QRect& r) { changes.push_back(r); });
-        canvas.Brush.Color = BrushColour;
-        canvas.Ellipse(x1, y1, x2, y2);
+        TPixelPicture surface(surfaceWidth, surfaceHeight, Paper);
+        const TPixelRect changed = RasterEllipse(surface.View(), x1, y1, x2, y2, BrushColour);
 
         ++calls_;
-        int wrong = 0;
-        QRect drawn;
+        int wrong = surface.GuardsIntact() ? 0 : 1;
+        TPixelRect drawn;
         std::ostringstream first;
+        if (wrong)
+            first << " written beyond the picture;";
         for (int sy = 0; sy < surfaceHeight; ++sy) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(surface.constScanLine(sy));
             for (int sx = 0; sx < surfaceWidth; ++sx) {
-                const QRgb want = shape.At(sx - x, sy - y);
+                const std::uint32_t want = shape.At(sx - x, sy - y), is = surface.At(sx, sy);
                 if (want != Paper)
-                    drawn |= QRect(sx, sy, 1, 1);
-                if (line[sx] == want)
+                    IncludePixel(drawn, sx, sy);
+                if (is == want)
                     continue;
                 if (++wrong <= 4)
-                    first << " (" << sx << ',' << sy << ") should be " << Name(want) << ", is " << Name(line[sx]) << ';';
+                    first << " (" << sx << ',' << sy << ") should be " << Name(want) << ", is " << Name(is) << ';';
             }
         }
         pixels_ += std::int64_t(surfaceWidth) * surfaceHeight;
-        const std::vector<QRect> wantChanges = drawn.isEmpty() ? std::vector<QRect>{} : std::vector<QRect>{drawn};
-        const bool changeRight = changes == wantChanges;
+        const bool changeRight = changed == drawn;
         if (wrong == 0 && changeRight)
             return;
         wrongPixels_ += wrong;
@@ -167,9 +164,8 @@ public:
             if (wrong)
                 report_ << wrong << " pixels differ, first:" << first.str();
             if (!changeRight)
-                report_ << " reported " << changes.size() << " changes (first "
-                        << (changes.empty() ? std::string("none") : Text(changes.front())) << "), drew "
-                        << Text(drawn) << ';';
+                report_ << " reported " << (changed.Empty() ? std::string("no change") : Text(changed)) << ", drew "
+                        << (drawn.Empty() ? std::string("nothing") : Text(drawn)) << ';';
             report_ << '\n';
         }
     }

@@ -6,7 +6,7 @@
 # byte for byte, and the screen must show the Windows picture as it is.
 #
 # Usage: wine_frame.sh BENCH_EXE FIRST_FRAME_TOOL OUT_DIR [WINEPREFIX] [DPI]
-# FIRST_FRAME_TOOL is tests/draw/first_frame.cpp built for Linux. The prefix
+# FIRST_FRAME_TOOL is tests/tools/first_frame.cpp built for Linux. The prefix
 # defaults to OUT_DIR/wineprefix. DPI (default 96) is the pixel density the
 # program sees: at 144 (150 %) and 192 (200 %) the program, aware of each
 # monitor's density, must still show one picture pixel per screen pixel. Leaves OUT_DIR/frame_windows.ppm,

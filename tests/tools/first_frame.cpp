@@ -1,12 +1,13 @@
-// The first frame of the benchmark build's fixed scene, as the Linux canvas
-// draws it: the scene of seed 2017 placed on a WIDTH x HEIGHT area, stepped
-// once and painted on a white picture of that size. Written as a binary PPM
-// so that the frame the Windows program draws can be compared with it byte
-// for byte.
+// The picture of the benchmark build's fixed scene as the Linux program draws
+// it: the scene of seed 2017 placed on a WIDTH x HEIGHT area, then TICKS
+// ticks (1 unless given), each stepping the scene and painting it on a
+// picture of that size that starts white. Written as a binary PPM so that
+// what another build draws can be compared with it byte for byte.
 //
-// Usage: first_frame WIDTH HEIGHT FILE
+// Usage: first_frame WIDTH HEIGHT FILE [TICKS]
 #include "canvas.h"
 #include "draw_scene.h"
+#include "fixed_scene.h"
 #include "random.h"
 #include "scene.h"
 
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t FixedSeed = 2017; // as bench/*/app_main.cpp
 
 bool WritePpm(const char* path, const QImage& picture)
 {
@@ -44,22 +43,29 @@ bool WritePpm(const char* path, const QImage& picture)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s WIDTH HEIGHT FILE\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT FILE [TICKS]\n", argv[0]);
         return 2;
     }
     const int width = std::atoi(argv[1]);
     const int height = std::atoi(argv[2]);
-    RandSeed(FixedSeed);
+    const long ticks = argc == 5 ? std::atol(argv[4]) : 1;
+    if (ticks < 1) {
+        std::fprintf(stderr, "TICKS must be a whole number from 1 up, not %s\n", argv[4]);
+        return 2;
+    }
+    RandSeed(TFixedScene::Seed);
     if (width <= 0 || height <= 0 || !PlaceScene(width, height)) {
         std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n", width, height);
         return 1;
     }
-    StepScene(width, height);
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
     TCanvas canvas(picture);
-    DrawScene(canvas);
+    for (long tick = 0; tick < ticks; ++tick) {
+        StepScene(width, height);
+        DrawScene(canvas);
+    }
     if (!WritePpm(argv[3], picture)) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tcolor.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+// Pixels are 32-bit words read and written whole; the byte orders below are
+// those of little-endian machines, which every target of ours is.
+static_assert(std::endian::native == std::endian::little, "pixel words are laid out for little-endian machines");
+
+// The order of a pixel's four bytes in memory.
+enum class TChannelOrder {
+    Bgra, // blue first: Qt's RGB32, Wayland's XRGB8888, Windows' 32-bit DIBs
+    Rgba, // red first: a web canvas's image data
+};
+
+// A picture of 32-bit pixels owned by someone else. Stride counts pixels.
+struct TPixelView {
+    std::uint32_t* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+    std::ptrdiff_t Stride = 0;
+    TChannelOrder Order = TChannelOrder::Bgra;
+};
+
+// A rectangle of pixels; empty when either side is not positive.
+struct TPixelRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
+};
+
+// The opaque pixel of a colour in the given order.
+constexpr std::uint32_t OpaquePixel(TColor colour, TChannelOrder order)
+{
+    const std::uint32_t r = std::uint32_t(RedOf(colour)), g = std::uint32_t(GreenOf(colour)),
+                        b = std::uint32_t(BlueOf(colour));
+    return order == TChannelOrder::Bgra ? 0xFF000000u | r << 16 | g << 8 | b : 0xFF000000u | b << 16 | g << 8 | r;
+}
