@@ -11,13 +11,14 @@ import contextlib
 import io
 import os
 import shutil
-import socket
+import http.server
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import traceback
-import urllib.request
+import urllib.parse
 
 SKIPPED = 77
 
@@ -223,38 +224,52 @@ class Browser:
         ActionChains(self.driver).move_to_element(element).click().perform()
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(('127.0.0.1', 0))
-        return probe.getsockname()[1]
-
-
 class Server:
-    """Python's own static web server on 127.0.0.1, serving folder."""
+    """A static web server on 127.0.0.1 at a free port, serving folder: the
+    standard library's, as `python3 -m http.server --bind 127.0.0.1` runs
+    it, in a thread of the test, so that the test can hold the program's
+    script back for a while (hold) and stop the server (stop)."""
 
     def __init__(self, folder):
-        self.port = free_port()
-        self.url = f'http://127.0.0.1:{self.port}/'
-        self.process = subprocess.Popen(
-            [sys.executable, '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, str(self.port)],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(self.answers, f'the web server on {self.url}', SHORT_TIMEOUT)
+        self.held = None
+        self.release_held = threading.Event()
+        owner = self
 
-    def answers(self):
-        try:
-            with urllib.request.urlopen(self.url, timeout=2) as response:
-                return response.status == 200
-        except OSError:
-            return False
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def do_GET(self):
+                if owner.held and urllib.parse.urlsplit(self.path).path.endswith('/' + owner.held):
+                    owner.release_held.wait(LOAD_TIMEOUT)
+                super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.server.daemon_threads = True
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def hold(self, name):
+        """Requests for the file name wait from now on until release()."""
+        self.release_held.clear()
+        self.held = name
+
+    def release(self):
+        self.held = None
+        self.release_held.set()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        """Stops serving: from now on the port refuses connections."""
+        if self.thread:
+            self.release()
+            self.server.shutdown()
+            self.server.server_close()
+            self.thread.join()
+            self.thread = None
 
     def __enter__(self):
         return self
@@ -270,7 +285,7 @@ WATCH_WINDOWS = r"""
 (function () {
   const seen = window.tandrilSeen = { states: [], loadedAt: null };
   let watchingLoad = false;
-  function shown(id, hiddenBy) {
+  function shown(id) {
     const element = document.getElementById(id);
     if (!element) return null;
     const style = getComputedStyle(element);
@@ -302,59 +317,64 @@ def windows_seen(browser):
     return browser.js('return window.tandrilSeen ? window.tandrilSeen : null')
 
 
-def check_splash(browser, url, splash_png, reload=False, tries=3):
-    """Loads url (or reloads the page) in a browser that watches its
-    windows (WATCH_WINDOWS) and
-    checks the splash as a user meets it: on screen from the page's first
-    frame with the main window hidden, the logo one picture pixel to one
-    device pixel in the middle of the viewport, until the main window takes
-    its place, never both at once. A screenshot that the main window came
-    during is not told from a late one: the page is then loaded again."""
-    splash = Image.open(splash_png).convert('RGB')
-    for attempt in range(tries):
-        if reload:
-            browser.driver.refresh()
-        else:
-            browser.open(url)
-        states = wait_until(lambda: (windows_seen(browser) or {}).get('states'), 'the page\'s first frame')
-        check(states[0]['state'] == 'splash',
-              f'the first frame shows {states[0]["state"]}, not the splash alone')
-        screen = browser.shot()
-        if len(windows_seen(browser)['states']) > 1:
-            say('the splash was over before the screenshot; loading again')
-            continue
-        break
-    else:
-        fail(f'the splash was over before the screenshot {tries} times')
-    width, height = screen.size
-    # Half the difference of the sizes, truncated; Chromium rounds a half
-    # pixel of the centring to the next pixel.
-    left = (width - splash.width) // 2
-    candidates = {(width - splash.width) // 2, (width - splash.width + 1) // 2}
-    tops = sorted({(height - splash.height) // 2, (height - splash.height + 1) // 2})
-    found = None
-    for x in sorted(candidates):
-        for y in tops:
-            if same(screen.crop((x, y, x + splash.width, y + splash.height)), splash):
-                found = (x, y)
-    if found is None:
-        save_failure(screen, 'splash_screen.png')
-        fail(f'the {width} x {height} screen does not show the 600 x 600 splash pixel for pixel in its middle '
-             f'(at {left}, {tops}): splash_screen.png')
-    # Everything around it is the page's background.
-    around = screen.copy()
-    around.paste(BUTTON_FACE, (found[0], found[1], found[0] + splash.width, found[1] + splash.height))
-    check(only_colour(around, BUTTON_FACE), 'the splash has something beside it on the screen')
+# The program's script: the page's splash is up before it has loaded.
+PROGRAM_SCRIPT = 'Tandril.js'
 
-    states = wait_until(lambda: len(windows_seen(browser)['states']) > 1 and windows_seen(browser)['states'],
+
+def check_splash(browser, load, server=None, splash_png=None):
+    """Loads a page by load(), in a browser that watches its windows
+    (WATCH_WINDOWS), and checks that its first frame shows the splash
+    alone, and that the main window then takes its place, never both at
+    once. Returns the splash's top-left corner on the screen, if checked.
+
+    Given the server the page comes from and the splash picture, also checks
+    the splash as the screen shows it: the server holds the program's script
+    back meanwhile, so that the splash is up before the program has loaded
+    and for as long as the screenshot takes; the logo is there one picture
+    pixel to one device pixel, in the middle of the viewport, on the page's
+    background."""
+    if server:
+        server.hold(PROGRAM_SCRIPT)
+    load()
+    states = wait_until(lambda: (windows_seen(browser) or {}).get('states'), 'the page\'s first frame')
+    check(states[0]['state'] == 'splash', f'the first frame shows {states[0]["state"]}, not the splash alone')
+    found = None
+    if server:
+        screen = browser.shot()
+        seen = windows_seen(browser)
+        check([s['state'] for s in seen['states']] == ['splash'] and seen['loadedAt'] is None,
+              'the main window came before the program had loaded')
+        server.release()
+        found = check_splash_screen(screen, Image.open(splash_png).convert('RGB'))
+
+    states = wait_until(lambda: (lambda seen: len(seen) > 1 and seen)(windows_seen(browser)['states']),
                         'the main window')
     check([s['state'] for s in states] == ['splash', 'main'],
           f'the page showed {[s["state"] for s in states]}, not the splash, then the main window')
-    seen = windows_seen(browser)
-    say(f'the splash: {width} x {height} device pixels, the logo at {found[0]}, {found[1]}, for '
-        f'{states[1]["at"] - states[0]["at"]:.0f} ms; on screen '
-        + (f'{seen["loadedAt"] - states[0]["at"]:.0f} ms before the program had loaded'
-           if not states[0]['loaded'] and seen['loadedAt'] else 'once the program had loaded'))
+    say(f'the splash was up {states[1]["at"] - states[0]["at"]:.0f} ms'
+        + (f' (the program\'s script held back for a screenshot); the logo at {found[0]}, {found[1]}' if found else ''))
+    return found
+
+
+def check_splash_screen(screen, splash):
+    """The screen shows the splash one picture pixel to one device pixel,
+    centred, and nothing else but the page's background. Returns where."""
+    width, height = screen.size
+    # Half the difference of the sizes; Chromium puts a half pixel of the
+    # centring on the next pixel.
+    lefts = sorted({(width - splash.width) // 2, (width - splash.width + 1) // 2})
+    tops = sorted({(height - splash.height) // 2, (height - splash.height + 1) // 2})
+    found = next(((x, y) for x in lefts for y in tops
+                  if same(screen.crop((x, y, x + splash.width, y + splash.height)), splash)), None)
+    if found is None:
+        save_failure(screen, 'splash_screen.png')
+        fail(f'the {width} x {height} screen does not show the {splash.width} x {splash.height} splash pixel for '
+             f'pixel in its middle (at {lefts}, {tops}): splash_screen.png')
+    around = screen.copy()
+    around.paste(BUTTON_FACE, (found[0], found[1], found[0] + splash.width, found[1] + splash.height))
+    if not only_colour(around, BUTTON_FACE):
+        save_failure(screen, 'splash_screen.png')
+        fail('the splash has something beside it on the screen: splash_screen.png')
     return found
 
 

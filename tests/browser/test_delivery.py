@@ -14,12 +14,20 @@ import tandril_browser as tb
 from tandril_browser import check, say, step, wait_until
 
 
-def runs(browser, url, splash_png, reload=False):
-    """The page at url (or reloaded) shows the splash, then the main window,
-    and Enter draws."""
-    tb.check_splash(browser, url, splash_png, reload)
+def runs(browser, load, server=None, splash_png=None):
+    """The page loaded by load() shows the splash, then the main window, and
+    Enter draws."""
+    tb.check_splash(browser, load, server, splash_png)
     check(browser.driver.title == 'Tandril', f'the page is titled {browser.driver.title!r}')
     tb.check_enter_draws(browser)
+
+
+def answers(url):
+    try:
+        with urllib.request.urlopen(url, timeout=5):
+            return True
+    except OSError:
+        return False
 
 
 def main():
@@ -34,37 +42,30 @@ def main():
         browser.before_every_page(tb.WATCH_WINDOWS)
 
         with step('opened from disk (file://), the page runs: splash, main window, Enter draws'):
-            runs(browser, pathlib.Path(args.site, 'index.html').resolve().as_uri(), splash_png)
+            page = pathlib.Path(args.site, 'index.html').resolve().as_uri()
+            runs(browser, lambda: browser.open(page))
 
-        server = tb.Server(args.site)
-        try:
+        with tb.Server(args.site) as server:
             with step('served over http, the manifest shows no installability errors'):
-                tb.check_splash(browser, server.url, splash_png)
+                tb.check_splash(browser, lambda: browser.open(server.url), server, splash_png)
                 manifest = browser.cdp('Page.getAppManifest')
                 check(manifest.get('url', '').endswith('/manifest.webmanifest'),
                       f'the page has no manifest: {manifest}')
                 check(not manifest.get('errors'), f'the manifest has errors: {manifest.get("errors")}')
-                errors = wait_until(lambda: browser.cdp('Page.getInstallabilityErrors'),
-                                    'the installability errors')['installabilityErrors']
+                errors = browser.cdp('Page.getInstallabilityErrors')['installabilityErrors']
                 check(errors == [], f'installability errors: {errors}')
 
             with step('once its service worker controls the page, a reload with the server stopped still runs'):
                 wait_until(lambda: browser.js('return !!navigator.serviceWorker.controller'),
                            'the service worker to control the page')
-        finally:
-            server.stop()
-        try:
-            urllib.request.urlopen(server.url, timeout=5)
-            tb.fail(f'{server.url} still answers after the server was stopped')
-        except OSError:
-            pass
+        check(not answers(server.url), f'{server.url} still answers after the server was stopped')
         # Nothing from the browser's own cache: what comes must come from the
         # service worker.
         browser.cdp('Network.clearBrowserCache')
-        runs(browser, server.url, splash_png, reload=True)
+        runs(browser, browser.driver.refresh)
         check(browser.js('return !!navigator.serviceWorker.controller'),
               'the reloaded page is not under the service worker')
-        say('the page ran offline from the service worker\'s cache')
+        say('the page ran offline, from the service worker\'s copy of the site')
 
 
 if __name__ == '__main__':

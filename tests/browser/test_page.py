@@ -1,6 +1,8 @@
 """Tandril's page in headless Chromium, as a user meets it: the splash, the
 main window, Enter, the About box and the refused Start in a small viewport.
-Leaves OUT_DIR/tandril-web.png, the page after some seconds of animation.
+Leaves in OUT_DIR: tandril-web.png, the page after some seconds of
+animation; about.png, the About box over it; too_small.png, the warning in
+the small viewport.
 
 The page is the benchmark build's (the shipped page and its script, plus
 window.tandrilBench, which counts ticks and scenes), served over http.
@@ -107,7 +109,7 @@ def main():
         browser.set_viewport(*VIEWPORT)
 
         with step('the splash first, centred, without the main window'):
-            tb.check_splash(browser, server.url, os.path.join(args.site, 'splash.png'))
+            tb.check_splash(browser, lambda: browser.open(server.url), server, os.path.join(args.site, 'splash.png'))
 
         with step('then the main window: its title, its menu bar, its drawing area in the button face'):
             check(browser.driver.title == 'Tandril', f'the page is titled {browser.driver.title!r}')
@@ -155,6 +157,7 @@ def main():
             browser.press_enter()
             check_dialog(wait_until(lambda: dialog(browser), 'the warning'), 'Tandril', TOO_SMALL_LINES, warning=True)
             during = browser.shot()
+            during.save(os.path.join(args.out, 'too_small.png'))
             box = browser.device_box('#message')
             # Beyond the box and its shadow (tandril.css: 4 px down, 16 px blur).
             margin = round(24 * browser.ratio())
@@ -190,7 +193,9 @@ def main():
             check_dialog(shown, 'Tandril', lines, warning=False)
             box = browser.device_box('#message')
             margin = round(24 * browser.ratio())
-            first = without(browser.shot(), box, margin)
+            screen = browser.shot()
+            screen.save(os.path.join(args.out, 'about.png'))
+            first = without(screen, box, margin)
             wait_until(lambda: not tb.same(first, without(browser.shot(), box, margin)),
                        'the picture to change behind the About box')
             check(dialog(browser) is not None, 'the About box closed by itself')

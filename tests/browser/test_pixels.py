@@ -15,7 +15,6 @@ frame_linux_SCALEx.png, frame_screen_SCALEx.png.
 """
 import argparse
 import os
-import pathlib
 
 import tandril_browser as tb
 from tandril_browser import check, fail, say, step, wait_until
@@ -31,13 +30,13 @@ def main():
     tb.OUT_DIR = args.out
     os.makedirs(args.out, exist_ok=True)
     name = f'{args.scale:g}x'
-    site_url = pathlib.Path(args.site, 'index.html').resolve().as_uri()
 
-    with tb.Browser(window=(1280, 900), scale=args.scale) as browser:
+    with tb.Server(args.site) as server, tb.Browser(window=(1280, 900), scale=args.scale) as browser:
         browser.before_every_page(tb.WATCH_WINDOWS)
 
         with step(f'at device scale {args.scale:g}: the splash one picture pixel to one device pixel'):
-            tb.check_splash(browser, tb.bench_url(site_url, 1), os.path.join(args.site, 'splash.png'))
+            tb.check_splash(browser, lambda: browser.open(tb.bench_url(server.url, 1)), server,
+                            os.path.join(args.site, 'splash.png'))
             ratio = browser.ratio()
             check(ratio == args.scale, f'the page sees a device pixel ratio of {ratio}, not {args.scale:g}')
 
