@@ -25,6 +25,7 @@ SKIPPED = 77
 # Loaded by need(): the test exits as skipped before any of these is used
 # when they are missing.
 webdriver = None
+WebDriverException = None
 Service = None
 Keys = None
 ActionChains = None
@@ -39,10 +40,8 @@ CHROMEDRIVER = '/usr/bin/chromedriver'
 LOAD_TIMEOUT = 60  # s
 SHORT_TIMEOUT = 20  # s
 
-# The main window's colours (tandril.css): the button face, and the white
-# the picture starts from.
+# The main window's background (tandril.css): the button face.
 BUTTON_FACE = (0xf0, 0xf0, 0xf0)
-WHITE = (0xff, 0xff, 0xff)
 
 
 class Failure(Exception):
@@ -64,13 +63,14 @@ def say(message):
 
 def need():
     """Ends the test as skipped unless everything it drives is installed."""
-    global webdriver, Service, Keys, ActionChains, Image, ImageChops
+    global webdriver, WebDriverException, Service, Keys, ActionChains, Image, ImageChops
     for program in (CHROMIUM, CHROMEDRIVER):
         if not os.access(program, os.X_OK):
             say(f'SKIPPED: {program} is not installed (Debian: chromium, chromium-driver)')
             sys.exit(SKIPPED)
     try:
         from selenium import webdriver as selenium_webdriver
+        from selenium.common.exceptions import WebDriverException as webdriver_exception
         from selenium.webdriver.chrome.service import Service as service
         from selenium.webdriver.common.action_chains import ActionChains as chains
         from selenium.webdriver.common.keys import Keys as keys
@@ -82,7 +82,8 @@ def need():
     except ImportError:
         say('SKIPPED: Pillow is not installed for this Python (Debian: python3-pil)')
         sys.exit(SKIPPED)
-    webdriver, Service, ActionChains, Keys = selenium_webdriver, service, chains, keys
+    webdriver, WebDriverException, Service = selenium_webdriver, webdriver_exception, service
+    ActionChains, Keys = chains, keys
     Image, ImageChops = image, image_chops
 
 
@@ -125,9 +126,7 @@ class Browser:
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for flag in ('--headless=new', '--no-sandbox', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--disable-gpu',
-                     # Not slowed down while another window of the test is in front.
-                     '--disable-renderer-backgrounding', '--disable-background-timer-throttling',
+                     '--disable-component-update', '--disable-sync',
                      f'--window-size={window[0]},{window[1]}', f'--user-data-dir={self.profile}'):
             options.add_argument(flag)
         if scale is not None:
@@ -167,7 +166,24 @@ class Browser:
         self.cdp('Page.addScriptToEvaluateOnNewDocument', {'source': script})
 
     def open(self, url):
-        self.driver.get(url)
+        self._navigate(lambda: self.driver.get(url))
+
+    def reload(self):
+        self._navigate(self.driver.refresh)
+
+    def _navigate(self, go):
+        """go(), then waits until the page it brings has replaced the one
+        before, whose scripts the tests would otherwise still read."""
+        self.js('window.tandrilLeft = true')
+
+        def arrived():
+            try:
+                return self.js('return !window.tandrilLeft')
+            except WebDriverException:
+                return False  # between the two pages
+
+        go()
+        wait_until(arrived, 'the new page')
 
     def shot(self):
         """The viewport as the screen shows it, in device pixels, as RGB."""
@@ -298,7 +314,7 @@ WATCH_WINDOWS = r"""
       const state = splash && main ? 'both' : splash ? 'splash' : main ? 'main' : 'neither';
       const last = seen.states[seen.states.length - 1];
       if (!last || last.state !== state)
-        seen.states.push({ state: state, at: performance.now(), loaded: seen.loadedAt !== null });
+        seen.states.push({ state: state, at: performance.now() });
     }
     if (!watchingLoad && typeof tandrilLoaded !== 'undefined') {
       watchingLoad = true;
@@ -312,8 +328,8 @@ WATCH_WINDOWS = r"""
 
 
 def windows_seen(browser):
-    """The states WATCH_WINDOWS has seen so far: a list of
-    {state, at, loaded}, or None before the page has any."""
+    """What WATCH_WINDOWS has seen so far: {states: [{state, at}...],
+    loadedAt}, or None before the page's first script."""
     return browser.js('return window.tandrilSeen ? window.tandrilSeen : null')
 
 

@@ -62,7 +62,7 @@ def main():
         # Nothing from the browser's own cache: what comes must come from the
         # service worker.
         browser.cdp('Network.clearBrowserCache')
-        runs(browser, browser.driver.refresh)
+        runs(browser, browser.reload)
         check(browser.js('return !!navigator.serviceWorker.controller'),
               'the reloaded page is not under the service worker')
         say('the page ran offline, from the service worker\'s copy of the site')

@@ -43,8 +43,8 @@ def main():
         with step('the first frame of the fixed scene: the same bytes as the Linux program draws'):
             size, page = tb.bench_frame(browser, 1)
             linux = tb.first_frame(args.first_frame, *size, 1, os.path.join(args.out, f'frame_linux_{name}.ppm'))
-            check(tb.coloured_pixels(page) > page.width * page.height // 50,
-                  'the first frame shows too little colour to compare')
+            # 26 discs of radius 10 and more: some 200 pixels of colour inside each outline at least.
+            check(tb.coloured_pixels(page) > 26 * 200, 'the first frame shows too little colour to compare')
             if not tb.same(page, linux):
                 tb.save_failure(page, f'frame_page_{name}.png')
                 tb.save_failure(linux, f'frame_linux_{name}.png')
