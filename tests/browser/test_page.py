@@ -187,7 +187,8 @@ def main():
             browser.shot().save(path)
             say(f'the page after {SCREENSHOT_TICKS} ticks: {path}')
 
-        with step('About: a modal box of seven lines and OK, while the picture changes behind it'):
+        with step('About: a modal box of seven lines and OK, while the picture changes behind it and Start '
+                  'takes no click'):
             browser.click('#About1')
             shown = wait_until(lambda: dialog(browser), 'the About box')
             check_dialog(shown, 'Tandril', lines, warning=False)
@@ -199,6 +200,12 @@ def main():
             wait_until(lambda: not tb.same(first, without(browser.shot(), box, margin)),
                        'the picture to change behind the About box')
             check(dialog(browser) is not None, 'the About box closed by itself')
+            # The main window behind it takes no command meanwhile.
+            scenes = bench(browser, 'scenes()')
+            browser.click('#Start1')
+            wait_ticks(browser, 10)
+            check(bench(browser, 'scenes()') == scenes and dialog(browser) is not None,
+                  'a click on Start behind the About box went through')
             browser.click('#message button')
             wait_until(lambda: dialog(browser) is None, 'the About box to close by OK', tb.SHORT_TIMEOUT)
 
