@@ -3,6 +3,10 @@
 # system. The same-pixels checks compare with the Linux program's picture,
 # drawn by the build machine's own first_frame tool (host_tools.cmake).
 #
+# Beside them, run by hand, browser/divergence.py measures after how many
+# ticks the page's scene parts from the Linux one (another C library's sine
+# and cosine): a figure to report, not a check.
+#
 # Debian's own Python runs them: its Selenium and Pillow are the packages
 # python3-selenium and python3-pil (the first python3 on PATH may be
 # another one, without them). Each test ends as skipped (77) without

@@ -8,6 +8,7 @@ Pillow missing ends as skipped (status 77).
 """
 import base64
 import contextlib
+import gzip
 import io
 import os
 import shutil
@@ -454,8 +455,29 @@ def rgb_from_rgba(width, height, rgba):
     return picture.convert('RGB')
 
 
-def rgb_from_base64(width, height, text):
-    return rgb_from_rgba(width, height, base64.b64decode(text))
+# Hands bytes the page holds to the test: the base64 text, or the bytes, that
+# EXPRESSION gives, gzipped in the page, so that the pictures of high-density
+# screens cross the driver's JSON in a fraction of their size.
+PAGE_BYTES = r"""
+const done = arguments[arguments.length - 1];
+(async function () {
+  let bytes = (EXPRESSION);
+  if (typeof bytes === 'string')
+    bytes = await (await fetch('data:application/octet-stream;base64,' + bytes)).arrayBuffer();
+  const gzipped = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('gzip'))).blob();
+  const reader = new FileReader();
+  reader.onload = function () { done(reader.result.slice(reader.result.indexOf(',') + 1)); };
+  reader.onerror = function () { done({ error: String(reader.error) }); };
+  reader.readAsDataURL(gzipped);
+})().catch(function (error) { done({ error: String(error) }); });
+"""
+
+
+def page_bytes(browser, expression):
+    """The bytes the page's expression gives (base64 text or bytes)."""
+    result = browser.driver.execute_async_script(PAGE_BYTES.replace('EXPRESSION', expression))
+    check(isinstance(result, str), f'the page could not hand over {expression}: {result}')
+    return gzip.decompress(base64.b64decode(result))
 
 
 def first_frame(tool, width, height, ticks, path):
@@ -469,9 +491,11 @@ def first_frame(tool, width, height, ticks, path):
 
 @contextlib.contextmanager
 def step(title):
-    """One check of a test, named in its output."""
+    """One check of a test, named in its output with the time it took."""
     say(f'-- {title}')
+    begun = time.monotonic()
     yield
+    say(f'   ({time.monotonic() - begun:.1f} s)')
 
 
 def bench_url(site_url, ticks):
@@ -490,4 +514,4 @@ def bench_frame(browser, ticks, timeout=LOAD_TIMEOUT):
     size = (area['width'], area['height'])
     picture = browser.js('return [tandrilBench.picture().width, tandrilBench.picture().height]')
     check(tuple(picture) == size, f'the picture is {picture[0]} x {picture[1]}, the scene\'s area {size}')
-    return size, rgb_from_base64(*size, browser.js('return tandrilBench.pictureBase64()'))
+    return size, rgb_from_rgba(*size, page_bytes(browser, 'tandrilBench.pictureBase64()'))

@@ -54,7 +54,7 @@ def main():
                 'byte for byte')
 
         with step('the canvas holds the picture\'s bytes'):
-            canvas = tb.rgb_from_base64(*size, browser.js('return tandrilBench.canvasBase64()'))
+            canvas = tb.rgb_from_rgba(*size, tb.page_bytes(browser, 'tandrilBench.canvasBase64()'))
             check(tb.same(canvas, page),
                   f'the canvas differs from the picture in {tb.differing_pixels(canvas, page)} pixels')
 
