@@ -21,8 +21,8 @@ set(tandril_version_3 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJEC
 function(tandril_browser_test name script required)
     add_test(NAME e2e.${name}
              COMMAND ${TANDRIL_BROWSER_PYTHON} -B ${tandril_browser_tests}/${script} ${ARGN})
-    # Each starts a browser of its own, and the splash they catch lasts a
-    # second: they run alone.
+    # Each starts a browser of its own, which takes a core while the page
+    # animates: they run alone, as the other real-window tests do.
     set_tests_properties(e2e.${name} PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES "${required}")
 endfunction()
