@@ -316,7 +316,9 @@ def median(values):
 
 def record_rects(browser, url, seconds, path):
     """A Tandril round, not measured, whose puts are written to path for the
-    floor page. Returns what they were: rectangles and pixels per frame."""
+    floor page. The browser's first visit to the site: its splash time is
+    the first visit's. Returns what the puts were (rectangles and pixels a
+    frame) and the page's figures."""
     browser.new_tab(RECORDER)
     browser.open(url, 'the recording round')
     browser.driver.execute_script('__tandrilRecording.start(tandrilBench.ticks())')
@@ -324,12 +326,13 @@ def record_rects(browser, url, seconds, path):
     rec = browser.driver.execute_script(
         '__tandrilRecording.stop(); const r = __tandrilRecording;'
         'return {width: r.width, height: r.height, top: r.top, frames: r.frames,'
-        '        ticksAt: r.ticksAt, ticksBefore: r.ticksBefore, ticksNow: tandrilBench.ticks()}')
+        '        ticksAt: r.ticksAt, ticksBefore: r.ticksBefore, figures: tandrilBench.figures()}')
     frames = rec['frames']
     if not frames:
         fail('the recording round saw no puts: has the page changed how it shows its picture?')
-    counts = rec['ticksAt'] + [rec['ticksNow']]
-    ticks = [rec['ticksAt'][0] - rec['ticksBefore']] + [counts[i + 1] - counts[i] for i in range(len(frames) - 1)]
+    # Each frame's ticks ran before its first put.
+    counts = [rec['ticksBefore']] + rec['ticksAt']
+    ticks = [counts[i + 1] - counts[i] for i in range(len(frames))]
     with open(path, 'w') as f:
         json.dump({'width': rec['width'], 'height': rec['height'], 'top': rec['top'],
                    'frames': frames, 'ticks': ticks}, f)
@@ -337,7 +340,7 @@ def record_rects(browser, url, seconds, path):
     pixels = [sum(r[i + 2] * r[i + 3] for i in range(0, len(r), 4)) for r in frames]
     return {'frames': len(frames), 'seconds': seconds, 'width': rec['width'], 'height': rec['height'],
             'rects': statistics.median(rects), 'rects_max': max(rects),
-            'pixels': statistics.median(pixels), 'ticks': sum(ticks)}
+            'pixels': statistics.median(pixels), 'splash': rec['figures'].get('splashMs')}
 
 
 def measure(browser, subject, seconds, number):
@@ -384,7 +387,12 @@ def perf_round(browser, subject, seconds, folder):
     browser.new_tab()
     browser.open(subject.url, subject.name)
     pids = process_tree(browser.pid)
-    kinds = {pid: process_kind(pid) for pid in pids}
+    # perf names threads: each thread's process's kind.
+    kinds = {}
+    for pid in pids:
+        kind = process_kind(pid)
+        for tid in os.listdir('/proc/%d/task' % pid) if os.path.isdir('/proc/%d/task' % pid) else []:
+            kinds[int(tid)] = kind
     data = os.path.join(folder, re.sub(r'\W+', '_', subject.name) + '.perf')
     before = snapshot(browser.pid)
     result = subprocess.run(['perf', 'record', '-q', '-e', 'cpu-clock', '-c', '1000000', '-p',
@@ -436,62 +444,59 @@ def perf_round(browser, subject, seconds, folder):
 # The report.
 
 def row(label, value, unit, target=None, met=None):
-    verdict = '' if met is None else ('met' if met else 'MISSED')
-    print('  %-38s %9s %-26s %s' % (label, value, unit, ('target %-10s %s' % (target, verdict)) if target else ''))
+    """One line of figures, with its target and whether it was met."""
+    verdict = 'met' if met else 'MISSED'
+    text = '  %-38s %9s %-30s' % (label, value, unit)
+    print((text + ' target %-9s %s' % (target, verdict)) if target else text.rstrip())
 
 
 def fmt(value, form='%.1f'):
     return '-' if value is None else form % value
 
 
-def report(subjects, tandril, canvas, floor, recorded, site, bench_site, graphics, load0, load1, flags):
+def report(subjects, tandril, canvas, floor, recorded, site, bench_site, load0, load1):
     kinds = ['renderer', 'GPU', 'browser', 'other', 'total']
     print()
     print('  %-16s %9s %6s %8s %6s %7s %8s   %s' % ('median', 'renderer', 'GPU', 'browser', 'other', 'total',
-                                                  'ticks/s', 'renderer memory (MiB): peak RSS, PSS'))
+                                                  'ticks/s', 'renderer: peak RSS, PSS (MiB)'))
     med = {}
     for s in subjects:
-        med[s.name] = {k: median([r[k] for r in s.rounds]) for k in kinds + ['rate', 'peak', 'pss']}
+        med[s.name] = {k: median([r[k] for r in s.rounds]) for k in kinds + ['rate', 'pss']}
         m = med[s.name]
         print('  %-16s %9.1f %6.1f %8.1f %6.1f %7.1f %8.1f   %.0f, %.0f' % (
             s.name, m['renderer'], m['GPU'], m['browser'], m['other'], m['total'], m['rate'],
-            max(r['peak'] for r in s.rounds), median([r['pss'] for r in s.rounds])))
+            max(r['peak'] for r in s.rounds), m['pss']))
     print()
 
     def ratio(a, b):
         return a / b if b else float('inf')
-    t = med[tandril.name]
-    rate = t['rate']
-    row('Tandril ticks per second', '%.1f' % rate, '(median)', '100 +- 1', 99 <= rate <= 101)
-    for s in (canvas, floor):
-        row('%s ticks per second' % s.name, '%.1f' % med[s.name]['rate'],
-            '(median%s)' % (', replayed' if s is floor else ''))
-    r = ratio(t['total'], med[canvas.name]['total'])
-    row('Tandril total / %s total' % canvas.name, '%.2f' % r, '', '<= 0.50', r <= 0.5)
-    r = ratio(t['total'], med[floor.name]['total'])
-    row('Tandril total / %s total' % floor.name, '%.2f' % r, '', '<= 1.20', r <= 1.2)
-    for kind in ('renderer', 'GPU'):
-        row('Tandril %s / %s %s' % (kind, canvas.name, kind), '%.2f' % ratio(t[kind], med[canvas.name][kind]), '')
-        row('Tandril %s / %s %s' % (kind, floor.name, kind), '%.2f' % ratio(t[kind], med[floor.name][kind]), '')
+    t, c, f = med[tandril.name], med[canvas.name], med[floor.name]
+    row('Tandril ticks per second', '%.1f' % t['rate'], '(median)', '100 +- 1', 99 <= t['rate'] <= 101)
+    r = ratio(t['total'], c['total'])
+    row('Tandril total / Canvas 2D total', '%.2f' % r, '', '<= 0.50', r <= 0.5)
+    r = ratio(t['total'], f['total'])
+    row('Tandril total / floor total', '%.2f' % r, '', '<= 1.20', r <= 1.2)
+    row('floor total / Canvas 2D total', '%.2f' % ratio(f['total'], c['total']), '(what puts alone cost)')
+    row('Tandril beyond the floor', '%.1f' % (t['total'] - f['total']),
+        '%% of one core (%.0f µs a tick)' % ((t['total'] - f['total']) * 1e4 / t['rate'] if t['rate'] else 0))
+    row('Tandril renderer / Canvas 2D renderer', '%.2f' % ratio(t['renderer'], c['renderer']), '')
+    row('Tandril GPU process / Canvas 2D\'s', '%.2f' % ratio(t['GPU'], c['GPU']), '')
+    row('Tandril tick work (step and draw)', fmt(median([r['tick_us'] for r in tandril.rounds]), '%.0f'),
+        'µs (median; the page clock has 0.1 ms steps)')
     if site:
-        row('Tandril site as shipped', '%d' % site[1],
-            'bytes gzipped (%d raw)' % site[0], '<= 150000', site[1] <= 150000)
+        row('Tandril site as shipped', '%d' % site[1], 'bytes gzipped (%d raw)' % site[0], '<= 150000',
+            site[1] <= 150000)
     row('Tandril benchmark build\'s site', '%d' % bench_site[1], 'bytes gzipped (%d raw)' % bench_site[0])
-    splashes = [r['splash'] for r in tandril.rounds]
-    row('Tandril splash after navigation', fmt(splashes[0], '%.0f'), 'ms, first visit')
-    if len(splashes) > 1:
-        row('', fmt(median(splashes[1:]), '%.0f'), 'ms, later visits (median)')
+    row('Tandril splash after navigation', fmt(recorded['splash'], '%.0f'), 'ms, first visit')
+    row('', fmt(median([r['splash'] for r in tandril.rounds]), '%.0f'),
+        'ms, later visits (service worker; median)')
     row('Tandril first frame after Start', fmt(median([r['first_frame'] for r in tandril.rounds])), 'ms (median)')
     row('Tandril first frame after navigation', fmt(median([r['first_frame_nav'] for r in tandril.rounds]), '%.0f'),
-        'ms (median)')
-    row('Tandril tick work (step and draw)', fmt(median([r['tick_us'] for r in tandril.rounds])), 'µs (median)')
-    row('Tandril puts per frame (recorded)', '%g' % recorded['rects'],
-        'rectangles (median; most %d)' % recorded['rects_max'])
-    row('', '%.0f' % recorded['pixels'], 'pixels (median of %d frames)' % recorded['frames'])
+        'ms (median; the splash shows ~1 s)')
     row('Tandril picture', '%dx%d' % (recorded['width'], recorded['height']), 'device pixels')
-    print('  %-38s %s' % ('Chromium here', '; '.join('%s: %s' % kv for kv in graphics.items()) or 'unknown'))
-    if flags:
-        print('  %-38s %s' % ('extra Chromium flags', ' '.join(flags)))
+    row('Tandril puts a frame (recorded)', '%g' % recorded['rects'],
+        'rectangles (median; at most %d)' % recorded['rects_max'])
+    row('', '%.0f' % recorded['pixels'], 'pixels (median of %d frames)' % recorded['frames'])
     print('  %-38s %s -> %s' % ('machine load (1 min) start, end', load0, load1))
 
     print()
@@ -560,27 +565,28 @@ def main():
         server = Server(served, log)
         for s in subjects:
             s.url = server.base + s.path
-        flags = args.flag
-        browser = Browser(width, height, args.scale, flags)
+        browser = Browser(width, height, args.scale, args.flag)
         graphics = browser.graphics()
         viewport = browser.viewport()
-        print('Tandril (%s) against a Canvas 2D page and a floor page (%s), in one headless Chromium' % (site, PEERS))
-        print('(%s, viewport %dx%d CSS pixels at device scale %g), served by python3 -m http.server at %s' % (
-            subprocess.run(['/usr/lib/chromium/chromium', '--version'], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True).stdout.strip() or 'chromium',
-            viewport[0], viewport[1], viewport[2], server.base))
+        print('Tandril (%s) against a Canvas 2D page and a floor page (%s)' % (site, PEERS))
+        print('in one headless Chromium %s, viewport %dx%d CSS pixels at device scale %g%s,' % (
+            browser.driver.capabilities.get('browserVersion', ''), viewport[0], viewport[1], viewport[2],
+            ', flags ' + ' '.join(args.flag) if args.flag else ''))
+        print('served by python3 -m http.server at %s' % server.base)
+        print('Chromium says: %s' % ('; '.join('%s: %s' % kv for kv in graphics.items()) or 'nothing of its graphics'))
+        if graphics.get('Compositing', '').startswith('Software'):
+            print('(no GPU: the GPU process composites on the CPU, and canvases are drawn on the CPU)')
         print('%d alternating rounds each, %d s measured per round (%% of one core)' % (args.rounds, args.seconds))
         load0 = read('/proc/loadavg').split()[0].decode()
         recorded = record_rects(browser, tandril.url, args.seconds + 2, os.path.join(served, rects))
-        print('  recorded Tandril\'s puts: %d frames over %d s, %g rectangles a frame (median)' % (
-            recorded['frames'], recorded['seconds'], recorded['rects']), flush=True)
+        print('  recorded Tandril\'s puts for the floor: %d frames over %d s' % (recorded['frames'], recorded['seconds']),
+              flush=True)
         for number in range(1, args.rounds + 1):
             for s in subjects:
                 measure(browser, s, args.seconds, number)
         load1 = read('/proc/loadavg').split()[0].decode()
         report(subjects, tandril, canvas, floor, recorded,
-               site_weight(shipped) if os.path.isdir(shipped) else None, site_weight(site),
-               graphics, load0, load1, flags)
+               site_weight(shipped) if os.path.isdir(shipped) else None, site_weight(site), load0, load1)
         if args.perf:
             for s in subjects:
                 perf_round(browser, s, args.seconds, folder)

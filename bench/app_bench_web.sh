@@ -40,7 +40,9 @@ while [ $# -gt 0 ]; do
         --perf) profile=1; shift ;;
         --viewport|--scale|--flag|--site|--page)
             [ $# -ge 2 ] || { echo "$1 takes a value" >&2; exit 2; }
-            options+=("$1" "$2"); shift 2 ;;
+            # One word, so that a value like a flag is not taken for an option.
+            options+=("$1=$2"); shift 2 ;;
+        --viewport=*|--scale=*|--flag=*|--site=*|--page=*) options+=("$1"); shift ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) break ;;
     esac

@@ -10,14 +10,15 @@
 // which puts the whole picture, is not among them.
 //
 // shape: 'rects' the recorded rectangles (default), 'bbox' one rectangle
-// bounding them, 'full' the whole picture.
+// bounding them, 'full' the whole picture; to part the costs, 'pixel' one
+// pixel, 'none' nothing (the animation frames alone).
 'use strict';
 
-function FloorReplay(recording, context, shape) {
-  const image = new ImageData(recording.width, recording.height);
-  image.data.fill(255); // opaque white, as a new picture starts
-  const frames = recording.frames.map(function (rects) {
+function FloorFrames(recording, shape) {
+  return recording.frames.map(function (rects) {
     if (shape === 'full') return [0, 0, recording.width, recording.height];
+    if (shape === 'pixel') return [0, 0, 1, 1];
+    if (shape === 'none') return [];
     if (shape !== 'bbox') return rects;
     let left = Infinity, top = Infinity, right = -Infinity, bottom = -Infinity;
     for (let i = 0; i < rects.length; i += 4) {
@@ -28,19 +29,35 @@ function FloorReplay(recording, context, shape) {
     }
     return rects.length ? [left, top, right - left, bottom - top] : [];
   });
+}
+
+function FloorPicture(width, height) {
+  const image = new ImageData(width, height);
+  image.data.fill(255); // opaque white, as a new picture starts
+  return image;
+}
+
+// Each frame(), calls put(rects) with the next frame's rectangles.
+function FloorReplay(recording, shape, put) {
+  const frames = FloorFrames(recording, shape);
   let at = 0;
   this.ticks = 0;
   this.frames = 0;
-  // The whole picture first, as the page's first frame after Start puts it.
-  context.putImageData(image, 0, 0);
-
   this.frame = function () {
-    const rects = frames[at];
-    for (let i = 0; i < rects.length; i += 4)
-      context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    put(frames[at]);
     this.ticks += recording.ticks[at];
     ++this.frames;
     at = (at + 1) % frames.length;
+  };
+}
+
+// The puts of one frame's rectangles from the picture on a context.
+function FloorPuts(context, image) {
+  // The whole picture first, as the page's first frame after Start puts it.
+  context.putImageData(image, 0, 0);
+  return function (rects) {
+    for (let i = 0; i < rects.length; i += 4)
+      context.putImageData(image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
   };
 }
 
