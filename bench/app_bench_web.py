@@ -239,11 +239,14 @@ class Subject:
 # The browser.
 
 class Browser:
-    def __init__(self, width, height, scale, flags):
+    def __init__(self, width, height, scale, flags, profile):
         options = webdriver.ChromeOptions()
         options.binary_location = '/usr/bin/chromium'
         for flag in ['--headless=new', '--no-sandbox', '--no-first-run', '--disable-background-networking',
                      '--disable-component-update', '--disable-sync', '--disable-default-apps',
+                     # A profile of our own, gone with the run's folder: the
+                     # driver's own leaves its lock behind in /tmp.
+                     '--user-data-dir=' + profile,
                      '--window-size=%d,%d' % (width, height + HEADLESS_CHROME_HEIGHT)] + flags:
             options.add_argument(flag)
         if scale:
@@ -565,7 +568,7 @@ def main():
         server = Server(served, log)
         for s in subjects:
             s.url = server.base + s.path
-        browser = Browser(width, height, args.scale, args.flag)
+        browser = Browser(width, height, args.scale, args.flag, os.path.join(folder, 'profile'))
         graphics = browser.graphics()
         viewport = browser.viewport()
         print('Tandril (%s) against a Canvas 2D page and a floor page (%s)' % (site, PEERS))
