@@ -259,6 +259,7 @@ class Browser:
                          if pid != driver_pid and process_kind(pid) == 'browser'
                          and b'chromium' in (read('/proc/%d/comm' % pid) or b'')), None)
         if self.pid is None:
+            self.driver.quit()
             fail('found no browser process below chromedriver (%d)' % driver_pid)
         # The viewport asked for, whatever the browser's own parts take.
         inner = self.driver.execute_script('return [innerWidth, innerHeight]')
@@ -347,9 +348,11 @@ def record_rects(browser, url, seconds, path):
 
 
 def measure(browser, subject, seconds, number):
+    """One measured round of a page: the CPU of every process of the
+    browser over it, the page's tick rate on its own clock, the memory of
+    its renderer (the busiest one), and Tandril's own figures."""
     browser.new_tab()
-    url = subject.url
-    browser.open(url, subject.name)
+    browser.open(subject.url, subject.name)
     driver = browser.driver
     clock0, ticks0 = driver.execute_script(PAGE_TICKS)
     before = snapshot(browser.pid)
@@ -368,14 +371,14 @@ def measure(browser, subject, seconds, number):
     figures.update({
         'total': sum(kinds.values()),
         'rate': (ticks1 - ticks0) * 1000 / (clock1 - clock0) if clock1 > clock0 else 0.0,
-        'peak': peak, 'pss': pss, 'threads': by_thread, 'renderer_pid': page_renderer,
+        'peak': peak, 'pss': pss, 'threads': by_thread,
     })
     if subject.tandril:
         bench = driver.execute_script('return tandrilBench.figures()')
+        start, first = bench.get('startMs'), bench.get('firstFrameMs')
         figures['splash'] = bench.get('splashMs')
-        figures['first_frame'] = bench.get('firstFrameMs')
-        start = bench.get('startMs')
-        figures['first_frame_nav'] = start + figures['first_frame'] if start is not None and figures['first_frame'] is not None else None
+        figures['first_frame'] = first
+        figures['first_frame_nav'] = start + first if start is not None and first is not None else None
         figures['tick_us'] = bench.get('tickMedianUs')
     subject.rounds.append(figures)
     print('  round %d  %-14s renderer %5.1f  GPU %5.1f  browser %5.1f  other %4.1f  total %5.1f'
@@ -394,7 +397,11 @@ def perf_round(browser, subject, seconds, folder):
     kinds = {}
     for pid in pids:
         kind = process_kind(pid)
-        for tid in os.listdir('/proc/%d/task' % pid) if os.path.isdir('/proc/%d/task' % pid) else []:
+        try:
+            tids = os.listdir('/proc/%d/task' % pid)
+        except OSError:
+            tids = []
+        for tid in tids:
             kinds[int(tid)] = kind
     data = os.path.join(folder, re.sub(r'\W+', '_', subject.name) + '.perf')
     before = snapshot(browser.pid)
@@ -582,8 +589,8 @@ def main():
         print('%d alternating rounds each, %d s measured per round (%% of one core)' % (args.rounds, args.seconds))
         load0 = read('/proc/loadavg').split()[0].decode()
         recorded = record_rects(browser, tandril.url, args.seconds + 2, os.path.join(served, rects))
-        print('  recorded Tandril\'s puts for the floor: %d frames over %d s' % (recorded['frames'], recorded['seconds']),
-              flush=True)
+        print('  recorded Tandril\'s puts for the floor: %d frames over %d s' % (
+            recorded['frames'], recorded['seconds']), flush=True)
         for number in range(1, args.rounds + 1):
             for s in subjects:
                 measure(browser, s, args.seconds, number)
