@@ -30,6 +30,7 @@
 # (kwin_wayland), headless, alternate with those (bench/app_bench_desktops.sh).
 #
 # Usage: bench/app_bench.sh [--perf] [--wayland [--desktops]] [--depth D] [BUILD_DIR] [SECONDS] [ROUNDS]
+#        bench/app_bench.sh --web [--perf] [--viewport WxH] [--scale S] [BUILD_DIR] [SECONDS] [ROUNDS]
 #   BUILD_DIR  a build with the benchmarks (default: build/dev)
 #   SECONDS    how long each round is measured (default: 8)
 #   ROUNDS     rounds per subject (default: 3)
@@ -39,6 +40,10 @@
 #   --perf     after the rounds, one more of each under `perf record` (CPU
 #              clock, 1 ms per sample, subject and X server), kept apart from
 #              the figures above, and the busiest places in each
+#
+# With --web it runs bench/app_bench_web.sh instead, with the arguments
+# after --web (and --perf): Tandril's page in headless Chromium against a
+# Canvas 2D page and a floor page; see there.
 #
 # Installs what it needs (xscreensaver-data-extra for the peer, linux-perf
 # for --perf, mutter and kwin-wayland for --desktops) through scripts/lib/common.sh, with sudo when not root.
@@ -55,6 +60,7 @@ while [ $# -gt 0 ]; do
     case $1 in
         --perf) profile=1; shift ;;
         --wayland) wayland=1; shift ;;
+        --web) shift; exec "$top/bench/app_bench_web.sh" ${profile:+--perf} "$@" ;;
         --desktops) desktop_rounds=1; shift ;;
         --depth) depth=${2:-}; shift 2 ;;
         *) break ;;

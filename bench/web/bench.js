@@ -21,7 +21,7 @@
 //   canvasBase64()          the canvas's bytes (getImageData) in base64, to
 //                           hold against the picture's
 //   figures()               {ticksPerSecond, splashMs, firstFrameMs,
-//                           tickMedianUs, ticks}
+//                           startMs, tickMedianUs, ticks}
 //   reports                 every 250 ms since load: {ms, ticks, medianUs}, as
 //                           the desktop benchmark builds print them
 //
@@ -30,7 +30,7 @@
 // the first contentful paint). firstFrameMs: from the last Start's input
 // event (or the start() that ?start makes) to the end of the animation
 // frame that put the new scene's first tick on the canvas; the compositor
-// shows it with its next frame.
+// shows it with its next frame. startMs: when that Start came.
 
 (function () {
   const reportInterval = 250; // ms
@@ -41,6 +41,7 @@
   let program = null;
   let splashMs = null;
   let firstFrameMs = null;
+  let startMs = null;
   let lastMedianUs = 0;
   let firstFrameWatch = 0; // the Start being watched; a later one takes over
   const reports = [];
@@ -88,6 +89,7 @@
       if (watch !== firstFrameWatch) return;
       if (program._bench_scenes() > scenesBefore) {
         firstFrameMs = performance.now() - startedAt;
+        startMs = startedAt;
       } else if (performance.now() - startedAt < 5000) {
         requestAnimationFrame(check);
       }
@@ -121,6 +123,7 @@
         ticksPerSecond: ticksPerSecond(),
         splashMs: splashMs,
         firstFrameMs: firstFrameMs,
+        startMs: startMs,
         tickMedianUs: lastMedianUs,
         ticks: bench.ticks(),
       };
