@@ -35,8 +35,12 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-CLOCK = os.sysconf('SC_CLK_TCK')
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The browser tests' own way to start Chromium.
+sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'browser'))
+from tandril_browser import CHROMEDRIVER, CHROMIUM, chromium_arguments  # noqa: E402
+
+CLOCK = os.sysconf('SC_CLK_TCK')
 PEERS = os.path.join(HERE, 'web', 'peers')
 SETTLE = 1.0  # s after the first ticks before a round is measured
 # What headless Chromium (--headless=new) takes from the window's height.
@@ -241,17 +245,13 @@ class Subject:
 class Browser:
     def __init__(self, width, height, scale, flags, profile):
         options = webdriver.ChromeOptions()
-        options.binary_location = '/usr/bin/chromium'
-        for flag in ['--headless=new', '--no-sandbox', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--disable-default-apps',
-                     # A profile of our own, gone with the run's folder: the
-                     # driver's own leaves its lock behind in /tmp.
-                     '--user-data-dir=' + profile,
-                     '--window-size=%d,%d' % (width, height + HEADLESS_CHROME_HEIGHT)] + flags:
-            options.add_argument(flag)
-        if scale:
-            options.add_argument('--force-device-scale-factor=%s' % scale)
-        self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+        options.binary_location = CHROMIUM
+        # A profile of our own, gone with the run's folder: the driver's own
+        # leaves its lock behind in /tmp.
+        for argument in chromium_arguments(profile, (width, height + HEADLESS_CHROME_HEIGHT), scale,
+                                           ['--disable-default-apps'] + flags):
+            options.add_argument(argument)
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_page_load_timeout(60)
         # The browser: chromedriver's child.
         driver_pid = self.driver.service.process.pid
@@ -560,12 +560,12 @@ def main():
     canvas = Subject('Canvas 2D', 'peers/canvas2d.html')
     floor = Subject('floor', 'peers/floor.html?rects=/' + rects)
     subjects = [tandril, canvas, floor]
-    for spec in args.site:
-        name, _, path = spec.partition('=')
+    for choice in args.site:
+        name, _, path = choice.partition('=')
         os.symlink(os.path.abspath(path), os.path.join(served, 'site-' + name))
         subjects.append(Subject(name, 'site-%s/index.html?start' % name, tandril=True))
-    for spec in args.page:
-        name, _, path = spec.partition('=')
+    for choice in args.page:
+        name, _, path = choice.partition('=')
         subjects.append(Subject(name, path.replace('{rects}', '/' + rects)))
 
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))

@@ -2,6 +2,7 @@
 
 #include "tcolor.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,21 @@ struct TPixelRect {
     bool Empty() const { return Width <= 0 || Height <= 0; }
     friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
+
+inline std::int64_t Area(const TPixelRect& r) { return r.Empty() ? 0 : std::int64_t(r.Width) * r.Height; }
+
+// The bounding box of both; an empty one adds nothing.
+inline TPixelRect Union(const TPixelRect& a, const TPixelRect& b)
+{
+    if (a.Empty())
+        return b;
+    if (b.Empty())
+        return a;
+    const int left = std::min(a.Left, b.Left), top = std::min(a.Top, b.Top);
+    const int right = std::max(a.Left + a.Width, b.Left + b.Width);
+    const int bottom = std::max(a.Top + a.Height, b.Top + b.Height);
+    return {left, top, right - left, bottom - top};
+}
 
 // The opaque pixel of a colour in the given order.
 constexpr std::uint32_t OpaquePixel(TColor colour, TChannelOrder order)

@@ -24,7 +24,7 @@ function(tandril_window_suite suite screen)
     endif()
 endfunction()
 
-add_executable(kit_win32_tests win32/paint_watch.h win32/test_image.cpp win32/test_timer.cpp)
+add_executable(kit_win32_tests win32/paint_watch.h win32/pump_messages.h win32/test_image.cpp win32/test_timer.cpp)
 target_link_libraries(kit_win32_tests PRIVATE tandril_kit GTest::gtest_main)
 tandril_window_suite(kit_win32_tests 1280x1024x24)
 
@@ -32,7 +32,8 @@ tandril_window_suite(kit_win32_tests 1280x1024x24)
 # themselves, with the program's resources (menu, icon). The screen, at
 # 96 dpi, is lower than the main window's designed size, so that the window
 # has to be fitted into it. One case starts Tandril.exe itself.
-add_executable(ui_win32_tests win32/paint_watch.h win32/test_main_window.cpp win32/test_ui_rules.cpp)
+add_executable(ui_win32_tests win32/paint_watch.h win32/pump_messages.h win32/test_main_window.cpp
+                              win32/test_ui_rules.cpp)
 target_link_libraries(ui_win32_tests PRIVATE tandril_ui tandril_resources GTest::gtest_main)
 # Forward slashes, which Windows takes too, and no backslash to escape.
 target_compile_definitions(ui_win32_tests PRIVATE "TANDRIL_EXE=L\"$<TARGET_FILE:Tandril>\"")

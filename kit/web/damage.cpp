@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-std::int64_t Area(const TPixelRect& r) { return r.Empty() ? 0 : std::int64_t(r.Width) * r.Height; }
-
-TPixelRect Union(const TPixelRect& a, const TPixelRect& b)
-{
-    const int left = std::min(a.Left, b.Left);
-    const int top = std::min(a.Top, b.Top);
-    const int right = std::max(a.Left + a.Width, b.Left + b.Width);
-    const int bottom = std::max(a.Top + a.Height, b.Top + b.Height);
-    return {left, top, right - left, bottom - top};
-}
-
 namespace {
 
 // What putting the bounding box costs beyond putting both apart.

@@ -28,7 +28,3 @@ public:
 private:
     std::vector<TPixelRect> rects_;
 };
-
-// Helpers on rectangles, shared with the tests.
-std::int64_t Area(const TPixelRect& r);
-TPixelRect Union(const TPixelRect& a, const TPixelRect& b);

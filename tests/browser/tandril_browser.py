@@ -36,6 +36,21 @@ ImageChops = None
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
 
+
+def chromium_arguments(profile, window, scale=None, extra=()):
+    """The command line of a headless Chromium here, for the tests and the
+    benchmark alike: a profile folder of its own, a window of (width, height),
+    a device scale if given (the flag a high-density screen gives the browser:
+    the page sees devicePixelRatio, screenshots come in device pixels). As
+    root it needs --no-sandbox; on this closed network its background
+    connections would only fail."""
+    arguments = ['--headless=new', '--no-sandbox', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', f'--user-data-dir={profile}',
+                 f'--window-size={window[0]},{window[1]}', *extra]
+    if scale:
+        arguments.append(f'--force-device-scale-factor={scale}')
+    return arguments
+
 # Generous: the machine may be loaded, and waiting ends as soon as the
 # condition holds.
 LOAD_TIMEOUT = 60  # s
@@ -119,19 +134,14 @@ def wait_until(condition, what, timeout=LOAD_TIMEOUT, every=0.05):
 
 class Browser:
     """One headless Chromium with a profile of its own, at a device scale
-    (the flag a high-density screen gives the browser: the page sees
-    devicePixelRatio, screenshots come in device pixels)."""
+    (see chromium_arguments)."""
 
     def __init__(self, window=(1280, 900), scale=None):
         self.profile = tempfile.mkdtemp(prefix='tandril-chromium-')
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
-        for flag in ('--headless=new', '--no-sandbox', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync',
-                     f'--window-size={window[0]},{window[1]}', f'--user-data-dir={self.profile}'):
-            options.add_argument(flag)
-        if scale is not None:
-            options.add_argument(f'--force-device-scale-factor={scale}')
+        for argument in chromium_arguments(self.profile, window, scale):
+            options.add_argument(argument)
         # The tests wait for what they need themselves, the splash included,
         # which is over before a page's load event on a busy machine.
         options.page_load_strategy = 'none'

@@ -2,23 +2,11 @@
 
 #include "pixels.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 // Widens a rectangle to take in one more pixel.
-inline void IncludePixel(TPixelRect& r, int x, int y)
-{
-    if (r.Empty()) {
-        r = {x, y, 1, 1};
-        return;
-    }
-    const int right = std::max(r.Left + r.Width, x + 1), bottom = std::max(r.Top + r.Height, y + 1);
-    r.Left = std::min(r.Left, x);
-    r.Top = std::min(r.Top, y);
-    r.Width = right - r.Left;
-    r.Height = bottom - r.Top;
-}
+inline void IncludePixel(TPixelRect& r, int x, int y) { r = Union(r, {x, y, 1, 1}); }
 
 // A picture of plain memory for the rasteriser's tests, with a margin of
 // guard words on each side of every row: a write past a row's ends changes

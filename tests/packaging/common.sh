@@ -63,3 +63,22 @@ build_deb() {
     build_package "$1" DEB deb
     DEB=$PACKAGE
 }
+
+# unpack_zip BUILD_DIR FOLDER FILE...: makes the zip with cpack, as
+# build_package, and checks that it is named FOLDER.zip and holds exactly
+# FOLDER/FILE... It is unpacked in TEMP_DIR/unpacked; sets PACKAGE, and
+# ZIP_FILES to the list of what it holds.
+unpack_zip() {
+    local build=$1 folder=$2 expected
+    shift 2
+    build_package "$build" ZIP zip
+    [ "$(basename "$PACKAGE")" = "$folder.zip" ] || fail "zip named $(basename "$PACKAGE")"
+    mkdir "$TEMP_DIR/unpacked"
+    (cd "$TEMP_DIR/unpacked" && cmake -E tar xf "$PACKAGE") || fail "the zip does not unpack"
+    ZIP_FILES=$(cd "$TEMP_DIR/unpacked" && find . -type f | sort)
+    expected=$(printf "./$folder/%s\n" "$@" | sort)
+    [ "$ZIP_FILES" = "$expected" ] || fail "the zip holds
+$ZIP_FILES
+instead of
+$expected"
+}

@@ -15,19 +15,9 @@ source_dir=$5
 budget=150000 # bytes, gzipped
 make_temp
 
-build_package "$build" ZIP zip
-zip=$PACKAGE
 folder=Tandril-$version-web
-[ "$(basename "$zip")" = "$folder.zip" ] || fail "zip named $(basename "$zip")"
-
-mkdir "$TEMP_DIR/unpacked"
-(cd "$TEMP_DIR/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
-files=$(cd "$TEMP_DIR/unpacked" && find . -type f | sort)
-expected=$(printf "./$folder/%s\n" "${site_files[@]}" | sort)
-[ "$files" = "$expected" ] || fail "the zip holds
-$files
-instead of
-$expected"
+unpack_zip "$build" "$folder" "${site_files[@]}"
+zip=$PACKAGE
 
 wire=0
 for f in "${site_files[@]}"; do

@@ -12,19 +12,9 @@ version=$2
 source_dir=$3
 make_temp
 
-build_package "$build" ZIP zip
-zip=$PACKAGE
 folder=Tandril-$version-win64
-[ "$(basename "$zip")" = "$folder.zip" ] || fail "zip named $(basename "$zip")"
-
-mkdir "$TEMP_DIR/unpacked"
-(cd "$TEMP_DIR/unpacked" && cmake -E tar xf "$zip") || fail "the zip does not unpack"
-files=$(cd "$TEMP_DIR/unpacked" && find . -type f | sort)
-expected=$(printf "./$folder/%s\n" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt Tandril.exe)
-[ "$files" = "$expected" ] || fail "the zip holds
-$files
-instead of
-$expected"
+unpack_zip "$build" "$folder" LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt Tandril.exe
+zip=$PACKAGE
 
 for f in LICENSE.txt:LICENSE THIRD-PARTY-NOTICES.txt:res/windows/THIRD-PARTY-NOTICES.txt; do
     [ "$(tr -d '\r' <"$TEMP_DIR/unpacked/$folder/${f%%:*}")" = "$(cat "$source_dir/${f#*:}")" ] \
@@ -39,4 +29,4 @@ grep -qF "Tandril $version for Windows" "$TEMP_DIR/unpacked/$folder/README.txt" 
 kind=$(file -b "$TEMP_DIR/unpacked/$folder/Tandril.exe")
 grep -q '^PE32+ executable (GUI) x86-64' <<<"$kind" || fail "Tandril.exe in the zip is not a 64-bit Windows program: $kind"
 
-echo "$(basename "$zip"), $(stat -c %s "$zip") bytes: $(tr '\n' ' ' <<<"$files")"
+echo "$(basename "$zip"), $(stat -c %s "$zip") bytes: $(tr '\n' ' ' <<<"$ZIP_FILES")"

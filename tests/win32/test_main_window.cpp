@@ -7,6 +7,8 @@
 #include "show_message.h"
 #include "window_placement.h"
 
+#include "pump_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,29 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Dispatches the thread's messages until `done` holds (true) or `limit`
-// has passed (false). A WM_QUIT is taken and noted in `quit`.
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit = 10s, bool* quit = nullptr)
-{
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                if (quit)
-                    *quit = true;
-                continue;
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
 
 void Pump(Clock::duration span)
 {

@@ -1,34 +1,17 @@
 #include "timer.h"
 
+#include "pump_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <chrono>
-#include <functional>
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-// Dispatches the thread's messages, as a message loop would, until `done`
-// holds (true) or `limit` has passed (false). Asks `done` at least every 5 ms.
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit = 10s)
-{
-    const Clock::time_point deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return true;
-}
 
 } // namespace
 
