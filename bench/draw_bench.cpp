@@ -1,4 +1,5 @@
-#include "canvas.h"
+#include "image_pixels.h"
+#include "raster_canvas.h"
 #include "disc.h"
 #include "draw_scene.h"
 #include "present_backing_store.h"
@@ -27,7 +28,8 @@ struct Frame {
 
     QImage surface{W, H, QImage::Format_RGB32};
     QRect changed;
-    TCanvas canvas{surface, [this](const QRect& r) { changed |= r; }};
+    TRasterCanvas canvas{PixelsOf(surface),
+                         [this](const TPixelRect& r) { changed |= QRect(r.Left, r.Top, r.Width, r.Height); }};
 };
 
 void BM_DrawScene(benchmark::State& state)
@@ -61,7 +63,8 @@ void BM_ConvertFrameToRGB16(benchmark::State& state)
 {
     Frame frame;
     QRegion changed;
-    TCanvas canvas{frame.surface, [&](const QRect& r) { changed += r; }};
+    TRasterCanvas canvas{PixelsOf(frame.surface),
+                         [&](const TPixelRect& r) { changed += QRect(r.Left, r.Top, r.Width, r.Height); }};
     DrawScene(canvas);
     QImage target(W, H, QImage::Format_RGB16);
     target.fill(Qt::white);

@@ -1,7 +1,7 @@
 #include "draw_scene.h"
 
-#include "canvas.h"
 #include "disc.h"
+#include "kit_contract.h"
 #include "rounding.h"
 #include "tcolor.h"
 

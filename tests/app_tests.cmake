@@ -23,7 +23,7 @@ add_executable(draw_tests
     draw/test_image.cpp
     draw/test_shared_memory.cpp
 )
-target_link_libraries(draw_tests PRIVATE tandril_draw tandril_raster tandril_refuse_memory Qt6::Test Qt6::GuiPrivate
+target_link_libraries(draw_tests PRIVATE tandril_draw tandril_kit tandril_raster tandril_refuse_memory Qt6::Test Qt6::GuiPrivate
                       GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
 # The cases that need an X server or two screens run apart, below and in e2e.
 gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:AnotherScale.*"
@@ -55,6 +55,7 @@ add_executable(ui_tests
     ui/test_display_check.cpp
     ui/test_startup.cpp
     ui/test_timer.cpp
+    ui/test_window_frame.cpp
 )
 target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
 gtest_discover_tests(ui_tests TEST_FILTER "-*AnotherScale*"
@@ -64,10 +65,10 @@ set_tests_properties(ui_tests.AnotherScale PROPERTIES
     ENVIRONMENT "${TANDRIL_TWO_SCREENS}" ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS ui TIMEOUT 120)
 
 # Started without any display, the programs explain in one line and exit with
-# status 1 rather than abort inside the toolkit. The benchmark build is made
-# later, in bench/, under the same conditions.
+# status 1 rather than abort inside the toolkit, the benchmark build
+# (harness/) too.
 set(tandril_programs tandril)
-if(TANDRIL_BUILD_BENCH)
+if(TARGET tandril_bench)
     list(APPEND tandril_programs tandril_bench)
 endif()
 foreach(program IN LISTS tandril_programs)

@@ -11,7 +11,7 @@ set_tests_properties(e2e.session PROPERTIES
 
 # The same first frame on a 16-bit display as on a 24-bit one, through the
 # benchmark build, whose scene is fixed and which stops after a given tick.
-if(TANDRIL_BUILD_BENCH)
+if(TARGET tandril_bench)
     add_test(NAME e2e.depths
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/depths.sh
                      $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
@@ -32,6 +32,16 @@ if(TANDRIL_BUILD_BENCH)
                      $<TARGET_FILE:tandril_bench> $<TARGET_FILE:refuse_memory> ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e.wayland PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
+
+    # On Wayland with a seat and two outputs scaled 1 and 2 (weston in Xvfb):
+    # the program's first Start from the keyboard and from the menu, and its
+    # picture after a drag to the other scale and back.
+    add_test(NAME e2e.wayland_seat
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_seat.sh
+                     $<TARGET_FILE:tandril> $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
+    set_tests_properties(e2e.wayland_seat PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
+        REQUIRED_FILES "$<TARGET_FILE:tandril>;$<TARGET_FILE:tandril_bench>")
 endif()
 
 # The drawing suite's cases that need a real X server: MIT-SHM from either

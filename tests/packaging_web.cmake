@@ -11,3 +11,9 @@ add_test(NAME packaging.web_site
 set_tests_properties(packaging.web_site PROPERTIES
     LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK tandril_install
     REQUIRED_FILES ${tandril_site_dir}/sw.js)
+
+# scripts/run --web's server, ended every way but Ctrl+C.
+add_test(NAME packaging.web_serve
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/web_serve.sh ${PROJECT_SOURCE_DIR} ${tandril_site_dir})
+set_tests_properties(packaging.web_serve PROPERTIES
+    LABELS packaging SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES ${tandril_site_dir}/index.html)

@@ -4,7 +4,7 @@ set(tandril_packaging_scripts ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 set(tandril_version_3 ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 
 set(tandril_windows_programs Tandril)
-if(TANDRIL_BUILD_BENCH)
+if(TARGET tandril_bench)
     list(APPEND tandril_windows_programs tandril_bench)
 endif()
 set(tandril_windows_program_files)

@@ -1,8 +1,10 @@
 # The shared rasteriser's checks, with no window system: its shapes, cuts and
 # byte orders, and every ellipse up to 130 x 130 against the platform's own
-# pixels. Included from tests/CMakeLists.txt where the canvas is our own.
+# pixels; and the changed rectangles' list. Included from tests/CMakeLists.txt
+# where the canvas is our own.
 add_executable(raster_tests
     draw/pixel_picture.h
+    draw/test_damage.cpp
     draw/test_ellipse_raster.cpp
     draw/test_ellipse_reference.cpp
 )

@@ -12,7 +12,6 @@ add_library(web_fake_page STATIC web/fake_page.cpp web/fake_page.h)
 target_link_libraries(web_fake_page PUBLIC tandril_kit)
 
 add_executable(kit_web_tests
-    web/test_damage.cpp
     web/test_frames.cpp
     web/test_image.cpp
     web/test_tick_clock.cpp

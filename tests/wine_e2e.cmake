@@ -10,7 +10,7 @@ add_test(NAME e2e.wine_session
 set_tests_properties(e2e.wine_session PROPERTIES REQUIRED_FILES $<TARGET_FILE:Tandril>)
 set(tandril_wine_e2e_tests e2e.wine_session)
 
-if(TANDRIL_BUILD_BENCH)
+if(TARGET tandril_bench)
     # At 100 %, and at 150 % and 200 %: one picture pixel to one screen pixel still.
     foreach(dpi 96 144 192)
         set(name e2e.wine_frame_${dpi}dpi)

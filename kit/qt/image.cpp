@@ -1,8 +1,10 @@
 #include "image.h"
 
+#include "image_pixels.h"
 #include "picture_window.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QtMath>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
@@ -30,10 +32,10 @@ TImage::TImage(QWidget* parent)
 
 TImage::~TImage() = default;
 
-TCanvas& TImage::Canvas()
+TRasterCanvas& TImage::Canvas()
 {
     if (!window_) {
-        picturePixels_ = QSize(PixelWidth(), PixelHeight());
+        picturePixels_ = PixelSize();
         window_ = new TPictureWindow(LogicalSize(picturePixels_, devicePixelRatioF()), picturePixels_);
         container_ = QWidget::createWindowContainer(window_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,13 +45,17 @@ TCanvas& TImage::Canvas()
         // drawing area. It is cut to what its containers show.
         for (QWidget* outer = parentWidget(); outer; outer = outer->isWindow() ? nullptr : outer->parentWidget())
             outer->installEventFilter(this);
+        // On a screen of another scale the picture keeps its pixels, and so
+        // covers another logical size.
+        connect(window_, &QWindow::screenChanged, this, &TImage::FitShownPart);
         FitShownPart();
         container_->show();
-        canvas_ = std::make_unique<TCanvas>(window_->OpenPicture(),
-                                            [this](const QRect& pixels) { window_->Changed(pixels); });
+        canvas_ = std::make_unique<TRasterCanvas>(PixelsOf(window_->OpenPicture()), [this](const TPixelRect& r) {
+            window_->Changed(QRect(r.Left, r.Top, r.Width, r.Height));
+        });
     } else {
         // A new frame may come with a new buffer object over the same pixels.
-        canvas_->Retarget(window_->OpenPicture());
+        canvas_->Retarget(PixelsOf(window_->OpenPicture()));
         // The window may have moved to a screen of another scale.
         FitShownPart();
     }
@@ -75,9 +81,9 @@ void TImage::SetArea(QSize logical)
     pixels_ = PixelsFor(size());
 }
 
-int TImage::PixelWidth() const { return PixelSize().width(); }
+int TImage::Width() const { return PixelSize().width(); }
 
-int TImage::PixelHeight() const { return PixelSize().height(); }
+int TImage::Height() const { return PixelSize().height(); }
 
 QSize TImage::PixelSize() const
 {

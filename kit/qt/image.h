@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "raster_canvas.h"
 
 #include <QImage>
 #include <QRegion>
@@ -17,14 +17,12 @@ class TPictureWindow;
 // nowhere beyond what the control's containers show of it; the rest of the
 // control shows the window's background.
 class TImage : public QWidget {
-    Q_OBJECT
-
 public:
     explicit TImage(QWidget* parent = nullptr);
     ~TImage() override;
 
     // The canvas on the picture; the first call makes the picture.
-    TCanvas& Canvas();
+    TRasterCanvas& Canvas();
     bool HasPicture() const;
     // The picture's pixels (a null image before there is one).
     QImage Picture() const;
@@ -36,12 +34,13 @@ public:
     // Gives the control this logical size and takes its size in device
     // pixels at the present ratio, even if the logical size stays.
     void SetArea(QSize logical);
-    // The control's size in device pixels, taken at the ratio of the moment
-    // the control took its present size (or SetArea) and kept while it keeps
-    // that size: a move to a screen of another scale alone does not change
-    // it, so the scene's edges change only when the area is set, at Start.
-    int PixelWidth() const;
-    int PixelHeight() const;
+    // The control's size in device pixels (not QWidget::width(), which is
+    // logical), taken at the ratio of the moment the control took its
+    // present size (or SetArea) and kept while it keeps that size: a move to
+    // a screen of another scale alone does not change it, so the scene's
+    // edges change only when the area is set, at Start.
+    int Width() const;
+    int Height() const;
     // Device pixels of a logical length on this control's screen.
     int PixelsFor(int logical) const;
     // Device pixels that the window shows of an area of this logical size
@@ -62,7 +61,7 @@ private:
 
     TPictureWindow* window_ = nullptr;  // owned by its container
     QWidget* container_ = nullptr;       // a child of this control
-    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<TRasterCanvas> canvas_;
     QSize picturePixels_;          // the picture's size, once there is one
     // The control's size in device pixels, and the logical size it was
     // taken for; taken afresh whenever the latter changes.

@@ -1,7 +1,10 @@
 #include "picture_window.h"
 
+#include "pixel_rects.h"
+
 #include <QAbstractEventDispatcher>
 #include <QImage>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +29,7 @@ TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* pare
     // Input belongs to the main window: clicks and keys pass through.
     setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
     resize(logicalSize);
-    pending_.reserve(MaxPending + 1);
+    sending_.reserve(MaxPending);
     // The repaint is the event loop's: whenever it comes round again, after
     // the tick that drew, and before it waits for what comes next. No event
     // or timer of its own wakes it.
@@ -34,6 +37,9 @@ TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* pare
         connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &TPictureWindow::Repaint);
         connect(loop, &QAbstractEventDispatcher::awake, this, &TPictureWindow::Repaint);
     }
+    // On a screen of another scale the picture goes to the screen anew, one
+    // picture pixel to one device pixel, whether or not it is being drawn on.
+    connect(this, &QWindow::screenChanged, this, &TPictureWindow::SendAllAgain);
 }
 
 // The presenter may still hold the window's native resources.
@@ -43,7 +49,7 @@ QImage& TPictureWindow::OpenPicture()
 {
     if (!presenter_) {
         presenter_ = MakePresenter(*this, logicalSize_, pixelSize_);
-        pending_.assign(1, presenter_->Picture().rect());
+        SetPendingToAll();
     }
     QImage* picture = &presenter_->Open();
     if (presenter_->Failed())
@@ -59,7 +65,7 @@ QImage& TPictureWindow::FallBack()
     QImage& picture = next->Open();
     CopyPixels(presenter_->Picture(), picture);
     presenter_ = std::move(next);
-    pending_.assign(1, picture.rect());
+    SetPendingToAll();
     return picture;
 }
 
@@ -81,22 +87,21 @@ void TPictureWindow::Repaint()
 
 void TPictureWindow::Changed(const QRect& pixels)
 {
-    if (pending_.size() < MaxPending) {
-        pending_.push_back(pixels);
-    } else {
-        QRect all = pixels;
-        for (const QRect& r : pending_)
-            all |= r;
-        pending_.assign(1, all);
-    }
+    pending_.Add(ToPixelRect(pixels));
     RequestRepaint();
+}
+
+void TPictureWindow::SetPendingToAll()
+{
+    pending_.Clear();
+    pending_.Add(ToPixelRect(presenter_->Picture().rect()));
 }
 
 QRegion TPictureWindow::PendingRepaint() const
 {
     QRegion region;
-    for (const QRect& r : pending_)
-        region += LogicalCover(r, devicePixelRatio());
+    for (const TPixelRect& r : pending_)
+        region += LogicalCover(ToQRect(r), devicePixelRatio());
     return region;
 }
 
@@ -106,16 +111,20 @@ void TPictureWindow::SendPending()
 {
     if (presenter_ && presenter_->Failed())
         FallBack();
-    if (presenter_ && isExposed() && !pending_.empty())
-        presenter_->Present(pending_);
-    pending_.clear();
+    if (presenter_ && isExposed() && !pending_.Empty()) {
+        sending_.clear();
+        for (const TPixelRect& r : pending_)
+            sending_.push_back(ToQRect(r));
+        presenter_->Present(sending_);
+    }
+    pending_.Clear();
 }
 
 void TPictureWindow::exposeEvent(QExposeEvent*)
 {
     // The picture is whole in memory: showing it again sends all of it.
     if (presenter_ && isExposed()) {
-        pending_.assign(1, presenter_->Picture().rect());
+        SetPendingToAll();
         SendPending();
     }
 }
@@ -126,8 +135,13 @@ void TPictureWindow::resizeEvent(QResizeEvent*)
     // where the window system does not cut it, such as Wayland's
     // subsurfaces, what shows is sent anew at the next repaint, cut to the
     // window.
+    SendAllAgain();
+}
+
+void TPictureWindow::SendAllAgain()
+{
     if (presenter_) {
-        pending_.assign(1, presenter_->Picture().rect());
+        SetPendingToAll();
         RequestRepaint();
     }
 }

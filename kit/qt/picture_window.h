@@ -1,6 +1,7 @@
 #pragma once
 
 #include "choose_presenter.h"
+#include "damage.h"
 
 #include <QRegion>
 #include <QWindow>
@@ -47,16 +48,24 @@ private:
     void RequestRepaint();
     void Repaint();
     void SendPending();
+    // The whole picture goes out again at the next repaint.
+    void SendAllAgain();
+    void SetPendingToAll();
     // Goes on through the back buffer with the picture as it stands.
     QImage& FallBack();
 
-    // Several frames drawn before one repaint are sent as one rectangle
-    // beyond this many.
+    // What changed since the last repaint goes to the presenter as the
+    // shared changed rectangles (damage.h), for the whole picture: room for
+    // every disc of several ticks apart, and a rectangle merged only where
+    // the bounding box holds no more pixels than the two apart (a put or a
+    // copy costs little of its own beside its pixels).
     static constexpr std::size_t MaxPending = 128;
+    static constexpr std::int64_t RectCost = 0;
 
     QSize logicalSize_;
     QSize pixelSize_;
     std::unique_ptr<TPresenter> presenter_;
-    std::vector<QRect> pending_;  // changed since the last repaint, device pixels
+    TDamage pending_{MaxPending, RectCost};  // changed since the last repaint, device pixels
+    std::vector<QRect> sending_;             // the same for the presenter, reserved once
     bool repaintDue_ = false;
 };

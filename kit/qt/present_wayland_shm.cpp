@@ -1,6 +1,7 @@
 #include "present_wayland_shm.h"
 
 #include "buffer_damage.h"
+#include "pixel_rects.h"
 #include "memfd.h"
 
 #include <QElapsedTimer>
@@ -50,6 +51,20 @@ QImage MakePicture(QSize pixels)
     madvise(memory, bytes, MADV_HUGEPAGE);
     return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), stride, QImage::Format_RGB32,
                   [](void* block) { std::free(block); }, memory);
+}
+
+// A window's own Wayland surface, or null while it has none.
+wl_surface* SurfaceOf(QWindow& window)
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window)) : nullptr;
+}
+
+// The window system's own scale of a window's surface, whole surface pixels
+// to ours; any scale Qt adds on top of it is in the picture already.
+int SurfaceScale(const QWindow& window)
+{
+    return window.handle() ? qMax(1, qRound(window.handle()->devicePixelRatio())) : 1;
 }
 
 // The globals this path needs, bound on a queue of our own so that Qt's
@@ -162,8 +177,12 @@ public:
     void Show(const QRect& visible)
     {
         QRect shown = area_ & visible;
-        // A buffer is whole surface pixels: scale x scale of ours each.
-        shown.setSize(QSize(shown.width() / scale_ * scale_, shown.height() / scale_ * scale_));
+        // A buffer is whole surface pixels: scale x scale of ours each. A
+        // picture that ends within one (one made on an output of another
+        // scale) goes on to its end, transparent there, so that its last
+        // row and column still show; the window's surface is that large.
+        const auto whole = [this](int length) { return (length + scale_ - 1) / scale_ * scale_; };
+        shown.setSize(QSize(whole(shown.width()), whole(shown.height())));
         if (shown.isEmpty())
             shown = QRect();
         if (shown == shown_)
@@ -179,8 +198,8 @@ public:
     qint64 FrameArea() const
     {
         qint64 area = 0;
-        for (const QRect& r : damage_.FrameDamage())
-            area += qint64(r.width()) * r.height();
+        for (const TPixelRect& r : damage_.FrameDamage())
+            area += Area(r);
         return area;
     }
 
@@ -220,8 +239,8 @@ public:
         uchar* base = memory_.pixels + qsizetype(slot) * stride * shown_.height();
         const uchar* from = picture.constBits();
         const qsizetype fromStride = picture.bytesPerLine();
-        for (const QRect& lacking : damage_.Lacking(slot)) {
-            const QRect r = lacking & shown_;
+        for (const TPixelRect& lacking : damage_.Lacking(slot)) {
+            const QRect r = ToQRect(lacking) & shown_;
             if (r.isEmpty())
                 continue;
             const size_t rowBytes = size_t(r.width()) * BytesPerPixel;
@@ -235,8 +254,8 @@ public:
         if (shownChanged_) {
             wl_surface_damage_buffer(surface_, 0, 0, shown_.width(), shown_.height());
         } else {
-            for (const QRect& changed : damage_.FrameDamage()) {
-                const QRect r = (changed & shown_).translated(-shown_.topLeft());
+            for (const TPixelRect& changed : damage_.FrameDamage()) {
+                const QRect r = (ToQRect(changed) & shown_).translated(-shown_.topLeft());
                 if (!r.isEmpty())
                     wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
             }
@@ -261,10 +280,14 @@ private:
         const qsizetype bytes = qsizetype(stride) * shown_.height();
         if (!memory_.Make(shm, bytes * Slots))
             return false;
+        // New memory is zeros: where the buffer goes beyond the picture, it
+        // is transparent with alpha. The picture's own pixels are opaque
+        // either way: Qt's RGB32 and the rasteriser put 0xFF where alpha is.
+        const uint32_t format = area_.contains(shown_) ? WL_SHM_FORMAT_XRGB8888 : WL_SHM_FORMAT_ARGB8888;
         for (int i = 0; i < Slots; ++i) {
             Slot& s = slots_[std::size_t(i)];
             s.buffer = wl_shm_pool_create_buffer(memory_.pool, int32_t(bytes * i), shown_.width(), shown_.height(),
-                                                 stride, WL_SHM_FORMAT_XRGB8888);
+                                                 stride, format);
             wl_buffer_add_listener(s.buffer, &BufferListener, &s);
             damage_.AddBuffer();
         }
@@ -303,36 +326,15 @@ public:
           picture_(MakePicture(pixels))
     {
         picture_.fill(Qt::white);
-        // Tiles begin on whole surface pixels.
-        const int size = (TileSize + scale_ - 1) / scale_ * scale_;
-        tileSize_ = size;
-        tilesAcross_ = (pixels.width() + size - 1) / size;
-        for (int y = 0; y < pixels.height(); y += size)
-            for (int x = 0; x < pixels.width(); x += size) {
-                const QRect area = QRect(x, y, size, size) & picture_.rect();
-                wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
-                wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
-                wl_subsurface_set_position(sub, x / scale_, y / scale_);
-                wl_surface_set_buffer_scale(surface, scale_);
-                // Each tile's frames go to the screen as they are committed.
-                wl_subsurface_set_desync(sub);
-                // Input belongs to the window beneath.
-                wl_region* none = wl_compositor_create_region(globals_.compositor);
-                wl_surface_set_input_region(surface, none);
-                wl_region_destroy(none);
-                tiles_.push_back(std::make_unique<TTile>(area, scale_, surface, sub));
-            }
+        MakeTiles();
         MakeAnchor();
     }
 
     ~TWaylandShmPresenter() override
     {
-        if (frame_)
-            wl_callback_destroy(frame_);
+        DropFrame();
         tiles_.clear();
-        if (anchor_)
-            wl_buffer_destroy(anchor_);
-        anchorMemory_.Free();
+        FreeAnchor();
         globals_.Destroy();
         wl_display_flush(display_);
     }
@@ -380,6 +382,31 @@ private:
                 tiles_[std::size_t(ty * tilesAcross_ + tx)]->Changed(part);
     }
 
+    // The picture in tiles of whole surface pixels, each a subsurface of the
+    // window's own, placed at the window surface's next commit.
+    void MakeTiles()
+    {
+        tiles_.clear();
+        const int size = (TileSize + scale_ - 1) / scale_ * scale_;
+        tileSize_ = size;
+        tilesAcross_ = (picture_.width() + size - 1) / size;
+        for (int y = 0; y < picture_.height(); y += size)
+            for (int x = 0; x < picture_.width(); x += size) {
+                const QRect area = QRect(x, y, size, size) & picture_.rect();
+                wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
+                wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
+                wl_subsurface_set_position(sub, x / scale_, y / scale_);
+                wl_surface_set_buffer_scale(surface, scale_);
+                // Each tile's frames go to the screen as they are committed.
+                wl_subsurface_set_desync(sub);
+                // Input belongs to the window beneath.
+                wl_region* none = wl_compositor_create_region(globals_.compositor);
+                wl_surface_set_input_region(surface, none);
+                wl_region_destroy(none);
+                tiles_.push_back(std::make_unique<TTile>(area, scale_, surface, sub));
+            }
+    }
+
     // The window's own surface holds the tiles; it is mapped only with a
     // buffer, so it gets one transparent surface pixel, under the tiles.
     void MakeAnchor()
@@ -391,12 +418,67 @@ private:
         anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, scale_, scale_, stride, WL_SHM_FORMAT_ARGB8888);
     }
 
+    void FreeAnchor()
+    {
+        if (anchor_)
+            wl_buffer_destroy(anchor_);
+        anchor_ = nullptr;
+        anchorMemory_.Free();
+    }
+
+    void DropFrame()
+    {
+        if (frame_)
+            wl_callback_destroy(frame_);
+        frame_ = nullptr;
+    }
+
+    // On an output of another scale the picture keeps its pixels, one to a
+    // device pixel: its tiles and the window's pixel are made anew at that
+    // scale (Qt gives the window's surface the output's buffer scale, which
+    // its next commit applies), and all of it is sent again. False when no
+    // shared memory is left for the window's pixel.
+    bool FollowScale()
+    {
+        const int scale = SurfaceScale(window_);
+        if (scale == scale_)
+            return true;
+        qCDebug(lcPresent, "Wayland: the window's scale is now %d", scale);
+        DropFrame();
+        FreeAnchor();
+        scale_ = scale;
+        MakeTiles();
+        MakeAnchor();
+        anchored_ = false;
+        return anchor_ != nullptr;
+    }
+
+    // Qt places a child window's surface in its parent's with requests that
+    // the parent's next commit applies, and asks the parent to repaint for
+    // that; Qt 6.4 then finds its buffer committed already and commits
+    // nothing, and the picture's window stays unseen until something else
+    // in the parent repaints (weston shows nothing until then). So the
+    // surfaces around the picture's, out to the top-level, commit here,
+    // inner first, as Qt meant them to: what they hold does not change.
+    void CommitAncestors()
+    {
+        for (QWindow* outer = window_.parent(); outer; outer = outer->parent())
+            if (wl_surface* surface = SurfaceOf(*outer))
+                wl_surface_commit(surface);
+    }
+
     void Commit()
     {
         // A window that is not shown may have lost its surface (Qt lets it go
         // when the window is hidden): nothing is sent until it is shown again.
         if (!due_ || !window_.isExposed())
             return;
+        if (!FollowScale()) {
+            // The picture goes on another way (presenter.h).
+            qCDebug(lcPresent, "Wayland failed: no shared memory for the window's pixel");
+            failed_ = true;
+            return;
+        }
         // The part of the picture the window shows now: its surface, in
         // whole surface pixels.
         const QSize surface = window_.handle() ? window_.handle()->geometry().size() : window_.size();
@@ -437,15 +519,19 @@ private:
             waiting = true;
         }
         due_ = waiting;
-        // The window's own surface: its pixel and the tiles' places, once,
-        // and the frame, should no tile have asked for it.
+        // The window's own surface: its pixel and the tiles' places, once
+        // for each set of tiles, and the frame, should no tile have asked
+        // for it. The first time, the window's own place in its parent too.
         if (!anchored_ || !frame_) {
-            if (!anchored_ && anchor_)
+            if (!anchored_)
                 wl_surface_attach(parent_, anchor_, 0, 0);
             anchored_ = true;
             if (!frame_)
                 AwaitFrame(wl_surface_frame(parent_));
             wl_surface_commit(parent_);
+            if (!placed_)
+                CommitAncestors();
+            placed_ = true;
         }
         wl_display_flush(display_);
     }
@@ -478,7 +564,8 @@ private:
     std::vector<std::unique_ptr<TTile>> tiles_;
     TShmMemory anchorMemory_;
     wl_buffer* anchor_ = nullptr;
-    bool anchored_ = false;
+    bool anchored_ = false;         // the window's surface holds the pixel and these tiles
+    bool placed_ = false;           // the window's surface has its place in its parent's
     bool due_ = false;              // changes wait to be sent
     bool failed_ = false;
     QElapsedTimer frameAsked_;
@@ -495,21 +582,19 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         qCDebug(lcPresent, "not on Wayland");
         return nullptr;
     }
-    auto* surface = static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window));
+    wl_surface* surface = SurfaceOf(window);
     if (!surface) {
         qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
         return nullptr;
     }
-    // The window system's own scale, whole surface pixels to ours; any scale
-    // Qt adds on top of it is in the picture already.
-    const int scale = window.handle() ? qMax(1, qRound(window.handle()->devicePixelRatio())) : 1;
     Globals globals = BindGlobals(display);
     if (!globals.compositor || !globals.subcompositor || !globals.shm) {
         qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm", CompositorVersion);
         globals.Destroy();
         return nullptr;
     }
-    auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels, scale);
+    auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels,
+                                                           SurfaceScale(window));
     if (!presenter->Anchored()) {
         qCDebug(lcPresent, "no shared memory for Wayland buffers");
         return nullptr;

@@ -2,20 +2,28 @@
 
 #include <QTimer>
 
+#include <functional>
+
 // A timer switched by Enabled, as the windows' layouts describe them. Switching
 // it on while it runs changes nothing (unlike QTimer::start, which restarts
 // the interval). Ticks are not queued: a tick that falls due while the
 // previous one still runs is delivered once, late.
 class TTimer : public QTimer {
 public:
-    TTimer(int interval, bool enabled, QObject* parent = nullptr) : QTimer(parent)
+    TTimer(unsigned interval, bool enabled, std::function<void()> onTimer = {})
+        : OnTimer(std::move(onTimer))
     {
         setTimerType(Qt::PreciseTimer);
-        setInterval(interval);
+        setInterval(int(interval));
+        connect(this, &QTimer::timeout, this, [this] {
+            if (OnTimer)
+                OnTimer();
+        });
         SetEnabled(enabled);
     }
 
     bool Enabled() const { return isActive(); }
+    unsigned Interval() const { return unsigned(interval()); }
 
     void SetEnabled(bool on)
     {
@@ -26,4 +34,6 @@ public:
         else
             stop();
     }
+
+    std::function<void()> OnTimer;
 };

@@ -1,10 +1,8 @@
 #include "toolkit_setup.h"
 
 #include <QByteArray>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QString>
-#include <QVersionNumber>
 #include <QtGlobal>
 
 namespace {
@@ -14,6 +12,9 @@ constexpr char IntegrationVariable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 constexpr char NoIntegration[] = "none";
 
 QtMessageHandler previousHandler = nullptr;
+// The filter goes in once, however often the setting is made.
+bool filtering = false;
+bool compositorFrames = true;
 
 // Qt says twice that the integration it was told to load is not there: that
 // is the point, so those two lines are not shown; everything else is.
@@ -27,18 +28,18 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         previousHandler(type, context, message);
 }
 
-// From this release on Qt's Wayland plugin draws frames without any client
-// buffer integration.
-const QVersionNumber FramesWithoutIntegration(6, 8);
-
 } // namespace
 
 void PrepareToolkit(bool compositorDrawsFrames)
 {
+    compositorFrames = compositorDrawsFrames;
     if (qEnvironmentVariableIsSet(IntegrationVariable))
         return;
-    if (!compositorDrawsFrames && QLibraryInfo::version() < FramesWithoutIntegration)
-        return;
     qputenv(IntegrationVariable, NoIntegration);
-    previousHandler = qInstallMessageHandler(FilterMessages);
+    if (!filtering) {
+        filtering = true;
+        previousHandler = qInstallMessageHandler(FilterMessages);
+    }
 }
+
+bool CompositorDrawsFrames() { return compositorFrames; }

@@ -1,26 +1,23 @@
 #include "frame_loop.h"
 
-#include "image.h"
 #include "page.h"
-#include "timer.h"
-
-#include <emscripten/emscripten.h>
+#include "tick_clock.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-std::vector<TTimer*>& Timers()
+std::vector<TFrameTicker*>& Tickers()
 {
-    static std::vector<TTimer*> timers;
-    return timers;
+    static std::vector<TFrameTicker*> tickers;
+    return tickers;
 }
 
-std::vector<TImage*>& Images()
+std::vector<TFramePainter*>& Painters()
 {
-    static std::vector<TImage*> images;
-    return images;
+    static std::vector<TFramePainter*> painters;
+    return painters;
 }
 
 bool inFrame = false;
@@ -31,22 +28,25 @@ void Remove(std::vector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// The enabled timer whose tick fell due first, if one is due at `now`.
-// Looked for afresh after every tick: a handler may switch timers.
-TTimer* FirstDue(double now)
+// The ticker whose tick fell due first, if one is due at `now`. Looked for
+// afresh after every tick: a handler may switch timers.
+TFrameTicker* FirstDue(double now)
 {
-    TTimer* first = nullptr;
-    for (TTimer* timer : Timers()) {
-        if (timer->Enabled() && timer->Clock().Due(now)
-            && (!first || timer->Clock().NextDue() < first->Clock().NextDue()))
-            first = timer;
+    TFrameTicker* first = nullptr;
+    const TTickClock* firstBeat = nullptr;
+    for (TFrameTicker* ticker : Tickers()) {
+        const TTickClock* beat = ticker->Beat();
+        if (beat && beat->Due(now) && (!first || beat->NextDue() < firstBeat->NextDue())) {
+            first = ticker;
+            firstBeat = beat;
+        }
     }
     return first;
 }
 
-bool AnyTimerOn()
+bool AnyTickerOn()
 {
-    return std::any_of(Timers().begin(), Timers().end(), [](const TTimer* t) { return t->Enabled(); });
+    return std::any_of(Tickers().begin(), Tickers().end(), [](TFrameTicker* t) { return t->Beat() != nullptr; });
 }
 
 } // namespace
@@ -54,16 +54,25 @@ bool AnyTimerOn()
 void RunFrame(double now)
 {
     inFrame = true;
-    for (TTimer* timer : Timers()) {
-        if (timer->Enabled())
-            timer->Clock().SkipStall(now);
+    for (TFrameTicker* ticker : Tickers()) {
+        if (TTickClock* beat = ticker->Beat())
+            beat->SkipStall(now);
     }
-    while (TTimer* timer = FirstDue(now))
-        timer->Tick();
-    for (TImage* image : Images())
-        image->Repaint();
+    const double begun = PageNow();
+    while (TFrameTicker* ticker = FirstDue(now)) {
+        ticker->Tick();
+        if (PageNow() - begun >= TickBudget) {
+            for (TFrameTicker* late : Tickers()) {
+                if (TTickClock* beat = late->Beat())
+                    beat->SkipDue(now);
+            }
+            break;
+        }
+    }
+    for (TFramePainter* painter : Painters())
+        painter->Repaint();
     inFrame = false;
-    if (AnyTimerOn())
+    if (AnyTickerOn())
         PageRequestFrame();
 }
 
@@ -73,9 +82,7 @@ void RequestFrame()
         PageRequestFrame();
 }
 
-void JoinFrames(TTimer& timer) { Timers().push_back(&timer); }
-void LeaveFrames(TTimer& timer) { Remove(Timers(), &timer); }
-void JoinFrames(TImage& image) { Images().push_back(&image); }
-void LeaveFrames(TImage& image) { Remove(Images(), &image); }
-
-extern "C" EMSCRIPTEN_KEEPALIVE void tandril_frame(double now) { RunFrame(now); }
+void JoinFrames(TFrameTicker& ticker) { Tickers().push_back(&ticker); }
+void LeaveFrames(TFrameTicker& ticker) { Remove(Tickers(), &ticker); }
+void JoinFrames(TFramePainter& painter) { Painters().push_back(&painter); }
+void LeaveFrames(TFramePainter& painter) { Remove(Painters(), &painter); }

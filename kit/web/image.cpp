@@ -1,6 +1,5 @@
 #include "image.h"
 
-#include "frame_loop.h"
 #include "page.h"
 
 #include <algorithm>
@@ -9,11 +8,11 @@
 TImage::TImage(std::string element, int width, int height)
     : element_(std::move(element))
 {
-    JoinFrames(*this);
+    JoinFrames(static_cast<TFramePainter&>(*this));
     SetSize(width, height);
 }
 
-TImage::~TImage() { LeaveFrames(*this); }
+TImage::~TImage() { LeaveFrames(static_cast<TFramePainter&>(*this)); }
 
 void TImage::SetSize(int width, int height)
 {
@@ -22,13 +21,13 @@ void TImage::SetSize(int width, int height)
     PageSizeElement(element_.c_str(), width_, height_);
 }
 
-TCanvas& TImage::Canvas()
+TRasterCanvas& TImage::Canvas()
 {
     if (!canvas_) {
         pictureWidth_ = width_;
         pictureHeight_ = height_;
         pixels_.assign(std::size_t(pictureWidth_) * std::size_t(pictureHeight_), White);
-        canvas_ = std::make_unique<TCanvas>(Picture(), [this](const TPixelRect& rect) { Changed(rect); });
+        canvas_ = std::make_unique<TRasterCanvas>(Picture(), [this](const TPixelRect& rect) { Changed(rect); });
         PageShowPicture(element_.c_str(), pixels_.data(), pictureWidth_, pictureHeight_);
     }
     return *canvas_;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "canvas.h"
 #include "damage.h"
+#include "frame_loop.h"
 #include "pixels.h"
+#include "raster_canvas.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@
 // what lies beyond it. Every change marks its rectangle, and at the end of
 // the animation frame (frame_loop.h) the marked rectangles are put on the
 // canvas, and nothing else.
-class TImage {
+class TImage : private TFramePainter {
 public:
     // The element's id and its size in device pixels.
     TImage(std::string element, int width, int height);
@@ -29,7 +30,7 @@ public:
     const std::string& Element() const { return element_; }
 
     // The canvas on the picture; the first call makes the picture.
-    TCanvas& Canvas();
+    TRasterCanvas& Canvas();
     bool HasPicture() const { return canvas_ != nullptr; }
     // The picture's pixels (empty before there is one).
     TPixelView Picture();
@@ -40,10 +41,9 @@ public:
     int Height() const { return height_; }
     void SetSize(int width, int height);
 
-    // For the frame loop: puts what changed since the last repaint.
-    void Repaint();
-
 private:
+    void Repaint() override;
+
     static constexpr std::uint32_t White = 0xFFFFFFFFu; // opaque in either channel order
 
     void Changed(const TPixelRect& rect);
@@ -54,6 +54,7 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::unique_ptr<TCanvas> canvas_;
-    TDamage damage_;
+    std::unique_ptr<TRasterCanvas> canvas_;
+    // A put on the page costs about what copying 4096 pixels does.
+    TDamage damage_{64, 4096};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit_contract.h"
 #include "pixels.h"
 
 #include <cstdint>
@@ -9,11 +10,6 @@
 // pictures shown on <canvas> elements and the modal dialogs. Elements are
 // named by their id in the page. page.cpp hands every call to the page's
 // script (page.js); the tests link a fake of their own instead.
-
-struct TDeviceSize {
-    int Width = 0;
-    int Height = 0;
-};
 
 // The page's clock, in milliseconds (performance.now()), the time base of
 // the animation frames' timestamps.

@@ -69,9 +69,15 @@ mergeInto(LibraryManager.library, {
       const canvas = document.createElement('canvas');
       canvas.width = width;
       canvas.height = height;
+      // A canvas kept in memory (willReadFrequently), not on the GPU: the
+      // picture only ever comes from memory. WebKitGTK composites a GPU
+      // canvas as a layer of its own, which without a GPU it redraws whole
+      // in software at every frame the canvas changes; kept in memory, the
+      // canvas is painted with the page, only where it changed. Chromium
+      // and Firefox took the same CPU either way.
       const picture = {
         canvas: canvas,
-        context: canvas.getContext('2d', { alpha: false }),
+        context: canvas.getContext('2d', { alpha: false, willReadFrequently: true }),
         pixels: pixels,
         width: width,
         height: height,

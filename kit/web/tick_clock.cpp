@@ -4,8 +4,13 @@
 
 void TTickClock::SkipStall(double now)
 {
-    // Due at or before `now`: next_, next_ + interval_, ... The last one a
-    // frame may run falls due at next_ + (MaxTicksPerFrame - 1) * interval_.
-    if (now - next_ >= MaxTicksPerFrame * interval_)
+    // Leaves the last tick due at `now` due.
+    if (now - next_ >= StallAfter)
         next_ += std::floor((now - next_) / interval_) * interval_;
+}
+
+void TTickClock::SkipDue(double now)
+{
+    if (Due(now))
+        next_ += (std::floor((now - next_) / interval_) + 1) * interval_;
 }

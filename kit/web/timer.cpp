@@ -1,6 +1,5 @@
 #include "timer.h"
 
-#include "frame_loop.h"
 #include "page.h"
 
 #include <utility>
@@ -8,11 +7,11 @@
 TTimer::TTimer(unsigned interval, bool enabled, std::function<void()> onTimer)
     : OnTimer(std::move(onTimer)), interval_(interval > 0 ? interval : 1), clock_(double(interval_))
 {
-    JoinFrames(*this);
+    JoinFrames(static_cast<TFrameTicker&>(*this));
     SetEnabled(enabled);
 }
 
-TTimer::~TTimer() { LeaveFrames(*this); }
+TTimer::~TTimer() { LeaveFrames(static_cast<TFrameTicker&>(*this)); }
 
 void TTimer::SetEnabled(bool on)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_loop.h"
 #include "tick_clock.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 // of its own counted from when it was switched on (tick_clock.h): each frame
 // runs the ticks due since the last, so the rate is the timer's, not the
 // display's. Ticks never overlap, and a stalled page brings no burst.
-class TTimer {
+class TTimer : private TFrameTicker {
 public:
     TTimer(unsigned interval, bool enabled, std::function<void()> onTimer = {});
     ~TTimer();
@@ -23,11 +24,10 @@ public:
 
     std::function<void()> OnTimer;
 
-    // For the frame loop: the beat, and one tick that is due.
-    TTickClock& Clock() { return clock_; }
-    void Tick();
-
 private:
+    TTickClock* Beat() override { return enabled_ ? &clock_ : nullptr; }
+    void Tick() override;
+
     unsigned interval_ = 1; // ms
     bool enabled_ = false;
     TTickClock clock_;

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-TCanvas::TCanvas(HDC dc, ChangeHandler onChange)
+TGdiCanvas::TGdiCanvas(HDC dc, ChangeHandler onChange)
     : dc_(dc), onChange_(std::move(onChange))
 {
     oldPen_ = SelectObject(dc_, GetStockObject(BLACK_PEN));
     oldBrush_ = SelectObject(dc_, GetStockObject(DC_BRUSH));
 }
 
-TCanvas::~TCanvas()
+TGdiCanvas::~TGdiCanvas()
 {
     SelectObject(dc_, oldBrush_);
     SelectObject(dc_, oldPen_);
 }
 
-void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
+void TGdiCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
 {
     SetDCBrushColor(dc_, COLORREF(Brush.Color));
     ::Ellipse(dc_, X1, Y1, X2, Y2);

@@ -42,7 +42,7 @@ TImage::~TImage()
         DestroyOwned(handle_);
 }
 
-TCanvas& TImage::Canvas()
+TGdiCanvas& TImage::Canvas()
 {
     if (canvas_)
         return *canvas_;
@@ -65,7 +65,7 @@ TCanvas& TImage::Canvas()
     oldBitmap_ = SelectObject(memoryDc_, bitmap_);
     PatBlt(memoryDc_, 0, 0, pictureWidth_, pictureHeight_, WHITENESS);
     Invalidate(nullptr);
-    canvas_ = std::make_unique<TCanvas>(memoryDc_, [this](const RECT& pixels) { Invalidate(&pixels); });
+    canvas_ = std::make_unique<TGdiCanvas>(memoryDc_, [this](const RECT& pixels) { Invalidate(&pixels); });
     return *canvas_;
 }
 

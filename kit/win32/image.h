@@ -34,7 +34,7 @@ public:
     HWND Handle() const { return handle_; }
 
     // The canvas on the picture; the first call makes the picture.
-    TCanvas& Canvas();
+    TGdiCanvas& Canvas();
     bool HasPicture() const { return canvas_ != nullptr; }
     // The picture's pixels (empty before there is one), with GDI's pending
     // work flushed.
@@ -61,5 +61,5 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     SIZE size_{};
-    std::unique_ptr<TCanvas> canvas_;
+    std::unique_ptr<TGdiCanvas> canvas_;
 };

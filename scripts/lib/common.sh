@@ -14,12 +14,14 @@ WEB_PACKAGES=(cmake ninja-build emscripten python3)
 # Windows program: cross-built with MinGW-w64 against GoogleTest's sources,
 # its tests run under Wine, its installer made with NSIS; and for the page:
 # its suites built against the same sources and run under node, its
-# real-browser checks in headless Chromium driven by Selenium, which read
-# the screenshots with Pillow.
+# real-browser checks in three engines: headless Chromium and WebKitGTK
+# (on an Xvfb of its own) driven by Selenium, headless Firefox over
+# WebDriver BiDi with a websocket client; the screenshots read with Pillow.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick weston
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 lintian
                g++-mingw-w64-x86-64-posix googletest wine64 nsis
-               "${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
+               "${WEB_PACKAGES[@]}" chromium chromium-driver webkit2gtk-driver firefox-esr python3-selenium
+               python3-websocket python3-pil)
 
 say() { printf '==> %s\n' "$*"; }
 

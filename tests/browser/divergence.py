@@ -18,9 +18,12 @@ Run with Debian's own Python (/usr/bin/python3).
 import argparse
 import os
 import pathlib
+import sys
 
-import tandril_browser as tb
-from tandril_browser import say
+# The browser driver the tests share with the benchmarks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'harness', 'browser'))
+import tandril_browser as tb  # noqa: E402
+from tandril_browser import say  # noqa: E402
 
 
 def compare(browser, site_url, tool, out, ticks):

@@ -1,4 +1,5 @@
 #include "buffer_damage.h"
+#include "pixel_rects.h"
 
 #include <QImage>
 #include <QPainter>
@@ -16,19 +17,19 @@ namespace {
 
 constexpr QRect Picture(0, 0, 200, 120);
 
-QRegion Covered(const TDamageRects& rects)
+QRegion Covered(const TDamage& rects)
 {
     QRegion region;
-    for (const QRect& r : rects)
-        region += r;
+    for (const TPixelRect& r : rects)
+        region += ToQRect(r);
     return region;
 }
 
-qint64 Area(const TDamageRects& rects)
+qint64 Area(const TDamage& rects)
 {
     qint64 area = 0;
-    for (const QRect& r : rects)
-        area += qint64(r.width()) * r.height();
+    for (const TPixelRect& r : rects)
+        area += Area(r);
     return area;
 }
 
@@ -39,7 +40,8 @@ qint64 BringUpToDate(TBufferDamage& damage, int buffer, QImage& target, const QI
     qint64 copied = 0;
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : damage.Lacking(buffer)) {
+    for (const TPixelRect& lacking : damage.Lacking(buffer)) {
+        const QRect r = ToQRect(lacking);
         painter.drawImage(r.topLeft(), picture, r);
         copied += qint64(r.width()) * r.height();
     }
@@ -89,7 +91,7 @@ TEST(BufferDamage, BuffersTakingTurnsShowThePictureCopyingOnlyWhatTheyLack)
         if (!firstFilling) {
             EXPECT_LT(copied, qint64(Picture.width()) * Picture.height() / 2) << "frame " << f;
         }
-        EXPECT_TRUE(damage.Lacking(turn).IsEmpty());
+        EXPECT_TRUE(damage.Lacking(turn).Empty());
     }
 }
 
@@ -122,22 +124,19 @@ struct RectsCase {
 
 class DamageRects : public ::testing::TestWithParam<RectsCase> {};
 
-// The rectangles held cover every changed pixel, without counting the
+// A buffer's rectangles cover every changed pixel, without counting the
 // pixels of overlapping changes twice and without straying far beyond them.
 TEST_P(DamageRects, CoverEveryChangeAndLittleMore)
 {
-    TDamageRects rects;
+    TDamage rects(TBufferDamage::MaxRects, TBufferDamage::RectCost);
     QRegion changed;
     for (const QRect& r : GetParam().added) {
-        rects.Add(r);
+        rects.Add(ToPixelRect(r));
         changed += r;
     }
     EXPECT_TRUE((changed - Covered(rects)).isEmpty());
     EXPECT_LE(Area(rects), GetParam().mostArea);
-    int count = 0;
-    for (auto it = rects.begin(); it != rects.end(); ++it)
-        ++count;
-    EXPECT_LE(count, TDamageRects::Capacity);
+    EXPECT_LE(rects.Rects().size(), TBufferDamage::MaxRects);
 }
 
 std::vector<QRect> Scattered(int n)
@@ -154,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, DamageRects,
         RectsCase{"ApartStayApart", {{0, 0, 10, 10}, {50, 50, 10, 10}}, 200},
         // One disc over three ticks: one box around its path, counted once.
         RectsCase{"OneDiscMoving", {{10, 10, 40, 40}, {13, 12, 40, 40}, {16, 14, 40, 40}}, 46 * 44},
-        // A rectangle that meets two apart joins them both.
-        RectsCase{"BridgeJoinsBoth", {{0, 0, 10, 10}, {30, 0, 10, 10}, {5, 0, 30, 5}}, 40 * 10},
+        // A thin rectangle between two: joining would copy more than apart.
+        RectsCase{"BridgeBetweenTwo", {{0, 0, 10, 10}, {30, 0, 10, 10}, {5, 0, 30, 5}}, 100 + 100 + 150},
         RectsCase{"ManyScattered", Scattered(20), 200 * 120},
         RectsCase{"Empty", {QRect(), QRect(5, 5, 0, 3)}, 0}),
     [](const auto& info) { return std::string(info.param.name); });

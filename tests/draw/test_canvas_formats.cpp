@@ -1,4 +1,5 @@
-#include "canvas.h"
+#include "image_pixels.h"
+#include "raster_canvas.h"
 
 #include <QImage>
 
@@ -67,10 +68,10 @@ TEST_P(CanvasFormat, DrawsOnlyOnThirtyTwoBitSurfaces)
 {
     const FormatCase c = GetParam();
     GuardedSurface g(c.format);
-    std::vector<QRect> changes;
-    TCanvas canvas(g.surface, [&](const QRect& r) { changes.push_back(r); });
+    std::vector<TPixelRect> changes;
+    TRasterCanvas canvas(PixelsOf(g.surface), [&](const TPixelRect& r) { changes.push_back(r); });
     canvas.Brush.Color = RGBColor(10, 200, 30);
-    EXPECT_EQ(canvas.CanDraw(), c.drawn);
+    EXPECT_EQ(CanDrawOn(g.surface), c.drawn);
 
     canvas.Ellipse(-5, -5, GuardedSurface::W + 5, GuardedSurface::H + 5);
     canvas.Ellipse(3, 4, 20, 19);
@@ -79,7 +80,7 @@ TEST_P(CanvasFormat, DrawsOnlyOnThirtyTwoBitSurfaces)
     // Once more on an image of its own allocation, which a sanitised build
     // watches: an overrun there is reported with its stack.
     QImage plain(GuardedSurface::W, GuardedSurface::H, c.format);
-    TCanvas(plain).Ellipse(-5, -5, GuardedSurface::W + 5, GuardedSurface::H + 5);
+    TRasterCanvas(PixelsOf(plain)).Ellipse(-5, -5, GuardedSurface::W + 5, GuardedSurface::H + 5);
     if (c.drawn) {
         EXPECT_EQ(changes.size(), 2u);
         EXPECT_EQ(QColor(g.surface.pixel(11, 11)), QColor(10, 200, 30));
@@ -108,7 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Formats, CanvasFormat,
 TEST(CanvasFormat, NullSurfaceIsNotDrawnOn)
 {
     QImage none;
-    TCanvas canvas(none);
-    EXPECT_FALSE(canvas.CanDraw());
-    canvas.Ellipse(0, 0, 10, 10); // must not touch memory
+    EXPECT_FALSE(CanDrawOn(none));
+    TRasterCanvas(PixelsOf(none)).Ellipse(0, 0, 10, 10); // must not touch memory
 }

@@ -1,4 +1,5 @@
-#include "canvas.h"
+#include "image_pixels.h"
+#include "raster_canvas.h"
 #include "disc.h"
 #include "draw_scene.h"
 #include "image.h"
@@ -44,7 +45,7 @@ protected:
     }
 
     QImage surface = FilledSurface(200, 200, White);
-    TCanvas canvas{surface};
+    TRasterCanvas canvas{PixelsOf(surface)};
 };
 
 struct Extent {
@@ -155,7 +156,7 @@ TEST(FrameDrawingTrails, PersistAcrossTicksAndStarts)
 {
     TImage img;
     img.resize(800, 600);
-    const int w = img.PixelWidth(), h = img.PixelHeight();
+    const int w = img.Width(), h = img.Height();
     TCanvas& canvas = img.Canvas();
     const uchar* const bits = img.Picture().constBits();
     RandSeed(11);

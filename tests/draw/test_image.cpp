@@ -49,8 +49,8 @@ TEST_F(DrawingArea, PictureIsMadeWhiteOnFirstCanvasRequestAndKeepsItsSize)
 {
     EXPECT_FALSE(img->HasPicture());
     EXPECT_TRUE(img->Picture().isNull());
-    EXPECT_EQ(img->PixelWidth(), Pixels(101));
-    EXPECT_EQ(img->PixelHeight(), Pixels(81));
+    EXPECT_EQ(img->Width(), Pixels(101));
+    EXPECT_EQ(img->Height(), Pixels(81));
 
     TCanvas& canvas = img->Canvas();
     ASSERT_TRUE(img->HasPicture());
@@ -63,8 +63,8 @@ TEST_F(DrawingArea, PictureIsMadeWhiteOnFirstCanvasRequestAndKeepsItsSize)
 
     for (const QSize later : {QSize(250, 180), QSize(40, 30)}) {
         img->resize(later);
-        EXPECT_EQ(img->PixelWidth(), Pixels(later.width()));
-        EXPECT_EQ(img->PixelHeight(), Pixels(later.height()));
+        EXPECT_EQ(img->Width(), Pixels(later.width()));
+        EXPECT_EQ(img->Height(), Pixels(later.height()));
         EXPECT_EQ(&img->Canvas(), &canvas);
         EXPECT_EQ(img->Picture().size(), QSize(Pixels(101), Pixels(81)));
     }
@@ -161,11 +161,11 @@ TEST(DrawingAreaMaximised, AreaIsExactlyWhatTheWindowShows)
     const int top = qRound(Top * ratio / platform) * int(platform);
     img->move(0, Top);
     img->SetArea(QSize(window.width(), window.height() - Top));
-    EXPECT_EQ(img->PixelWidth(), shown.width()) << "window " << shown.width() << " x " << shown.height()
+    EXPECT_EQ(img->Width(), shown.width()) << "window " << shown.width() << " x " << shown.height()
                                                 << " device pixels, " << window.width() << " x " << window.height()
                                                 << " logical";
-    EXPECT_EQ(img->PixelHeight(), shown.height() - top);
-    EXPECT_EQ(img->PixelsFor(QSize(window.width(), window.height() - Top)), QSize(img->PixelWidth(), img->PixelHeight()));
+    EXPECT_EQ(img->Height(), shown.height() - top);
+    EXPECT_EQ(img->PixelsFor(QSize(window.width(), window.height() - Top)), QSize(img->Width(), img->Height()));
 }
 
 // Drawing only marks the changed rectangle (in logical pixels, rounded

@@ -8,8 +8,8 @@
 #       and presses Enter; sets main and x y w h (the window's inside). WHERE,
 #       such as "on the 16-bit display", ends the message when no window
 #       comes. Fails through xsession.sh's fail.
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../harness/sessions/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../harness/sessions/screen.sh"
 
 ff_main_up() {
     process_ended "$1" && fail "the program ended"

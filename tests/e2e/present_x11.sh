@@ -6,7 +6,7 @@
 # Usage: present_x11.sh DRAW_TESTS
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/xsession.sh"
+source "$here/../../harness/sessions/xsession.sh"
 
 tests=$1
 command -v Xvfb >/dev/null && command -v openbox >/dev/null || { echo "SKIP: needs Xvfb and openbox"; exit 77; }

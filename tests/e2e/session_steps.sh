@@ -45,8 +45,8 @@
 #   close_box ID KEY WHAT    KEY on the box closes it
 #   close_main_window        Alt+F4 on the main window ends the program, with
 #                            status 0
-source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../harness/sessions/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../harness/sessions/screen.sh"
 
 session_begin() {
     xsession_start 1920x1080x24

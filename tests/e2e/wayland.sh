@@ -2,15 +2,16 @@
 # Tandril natively on Wayland, in a weston of its own (headless, pixman): the
 # benchmark build starts its fixed scene by itself (there is no seat to type
 # Enter with) and stops after a number of ticks, writing its picture. The
-# splash comes up first, then the main window, maximised, with the frame its
-# toolkit draws (weston draws none); once the ticks are done the screen shows
+# splash comes up first, then the main window, maximised, with a frame of its
+# own (weston draws none); once the ticks are done the screen shows
 # the program's own picture pixel for pixel, exactly the drawing area below
 # the menu bar; and the picture went through the Wayland presenter. Then
 # shorter runs: where memfds are refused (the picture goes on through other
 # shared memory, or where there is none through the back buffer), restored
 # from maximised (no picture beyond the smaller window), and on a screen
 # scaled 2 with Qt's own scale 1.5 on top. Everything is judged from weston's
-# screenshots.
+# screenshots, taken while the program is held where need be, and its
+# protocol log.
 #
 # Usage: wayland.sh BENCH_PROGRAM REFUSE_MEMORY OUT_DIR
 # (REFUSE_MEMORY: tests/support/refuse_memory_main.cpp.) Leaves
@@ -18,9 +19,9 @@
 # OUT_DIR/wayland-failure.png when a check fails.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/xsession.sh"
-source "$here/wsession.sh"
-source "$here/screen.sh"
+source "$here/../../harness/sessions/xsession.sh"
+source "$here/../../harness/sessions/wsession.sh"
+source "$here/../../harness/sessions/screen.sh"
 
 program=$1
 refuse=$2
@@ -117,50 +118,82 @@ run_program() {
 
 wsession_start 1920x1080
 read -r screen_w screen_h < <(echo 1920 1080)
-# The desktop alone, for what the program changes on it.
-wshot "$WS_DIR/desktop.png" || fail "weston-screenshooter cannot read the screen"
+# The desktop alone, for what the program changes on it: once weston's shell
+# has drawn it (the screen starts black) and it has settled.
+desktop_drawn() {
+    wshot "$WS_DIR/desktop.png" && wshot "$WS_DIR/again.png" || fail "weston-screenshooter cannot read the screen"
+    greater "$(convert "$WS_DIR/desktop.png" -format '%[fx:maxima]' info:)" 0 &&
+        [ "$(changed_pixels "$WS_DIR/desktop.png" "$WS_DIR/again.png" "${screen_w}x$((screen_h - 40))+0+40")" -eq 0 ]
+}
+wait_until 30 "weston's desktop" desktop_drawn || fail "weston drew no desktop"
 
 picture=$WS_DIR/picture.png
-# weston's protocol log (its --debug allows it), written line by line, tells
-# when the splash's first picture has been committed; it is read only until
-# then.
+# weston's protocol log (its --debug allows it), written line by line. The
+# splash is up for a second at most, counted from its creation, and on a
+# loaded machine the window system's start-up takes much of that second
+# (loading EGL for the frames most of all): a follower reads the log as it
+# grows and holds the program (SIGSTOP) the moment it has committed the
+# splash's first picture, so that the screen is read while the splash shows,
+# however long that takes. The log tells what became of the splash
+# otherwise.
+# follow_protocol PID: the follower, for the program PID.
+follow_protocol() {
+    local interactive=
+    # mawk reads a pipe a buffer at a time unless told otherwise.
+    awk -W version 2>/dev/null | grep -q mawk && interactive="-W interactive"
+    tail --pid="$proto" -n +1 -f "$WS_DIR/proto.log" | awk $interactive -v pid="$1" -v held="$WS_DIR/held" '
+        / rq xdg_wm_base@.*\.get_xdg_surface\(/ { surface = $NF; sub(/\)$/, "", surface) }
+        !splash && /\.set_title\("Form3"\)$/ { splash = surface }
+        splash && index($0, " rq " splash ".attach(wl_buffer@") { attached = 1 }
+        attached && index($0, " rq " splash ".commit()") {
+            system("kill -STOP " pid)
+            printf "" >held
+            exit
+        }
+        splash && index($0, " rq " splash ".destroy()") { exit }'
+}
+# splash_record: what the log tells of the splash, in a sentence.
+splash_record() {
+    awk 'function at(line, t) { split(substr(line, 13, 12), t, ":"); return t[1] * 3600 + t[2] * 60 + t[3] }
+        / rq xdg_wm_base@.*\.get_xdg_surface\(/ { surface = $NF; sub(/\)$/, "", surface) }
+        !splash && /\.set_title\("Form3"\)$/ { splash = surface; made = at($0) }
+        splash && !drawn && index($0, " rq " splash ".attach(wl_buffer@") { drawn = at($0) }
+        splash && !gone && index($0, " rq " splash ".destroy()") { gone = at($0) }
+        END {
+            if (!splash) print "the program made no window titled \"Form3\""
+            else if (!drawn && gone) printf "its window was gone %.2f s after it was made, without a picture\n", gone - made
+            else if (!drawn) print "its window has no picture yet"
+            else printf "its window had its first picture %.2f s after it was made\n", drawn - made
+        }' "$WS_DIR/proto.log"
+}
 env $(wsession_env) stdbuf -oL weston-debug proto >"$WS_DIR/proto.log" 2>&1 &
 proto=$!
 xsession_track "$proto"
+# (The log's first line is the debug client's own, once it listens.)
+wait_until 30 "weston's protocol log" test -s "$WS_DIR/proto.log" || fail "weston's protocol log stays empty"
 run_program "$program" --start --ticks "$ticks"
+follow_protocol "$app" &
+follower=$!
+xsession_track "$follower"
 app_alive() { process_ended "$app" && fail "the program ended unexpectedly"; return 0; }
 
 # ---------------------------------------------------------------------------
 step "the splash comes up first: the logo on white, 600 x 600"
-# The splash is up for a second only, less than a loaded machine may take to
-# read the screen: the program is held from the moment it has committed the
-# splash's first picture (the first buffer after the window titled "Form3",
-# in the protocol log) while the screen is read, and let run a few
-# milliseconds at a time should the splash not show yet.
-splash_committed() {
-    app_alive
-    awk '/set_title\("Form3"\)/ { titled = 1 } titled && /\.attach\(wl_buffer@/ { found = 1; exit }
-         END { exit !found }' "$WS_DIR/proto.log"
-}
-wait_until 30 "the splash's first picture" splash_committed || fail "the program committed no splash picture"
-kill -STOP "$app"
-xsession_end "$proto"
+held() { app_alive; [ -e "$WS_DIR/held" ]; }
+wait_until 30 "the splash's first picture" held || fail "the splash never showed: $(splash_record)"
+echo "the program is held: $(splash_record)"
 splash_box=
 splash_shown() {
     wshot "$WS_DIR/splash.png" || fail "weston-screenshooter cannot read the screen"
     # The white square the splash is, alone on weston's grey background.
     splash_box=$(convert "$WS_DIR/splash.png" -fill black +opaque white -format '%@' info: 2>/dev/null)
-    if [[ $splash_box == 600x600+* ]] &&
-        greater "$(dark_share "$WS_DIR/splash.png" "$splash_box")" 0.01; then
-        return 0
-    fi
-    kill -CONT "$app"
-    sleep 0.005
-    kill -STOP "$app"
-    return 1
+    [[ $splash_box == 600x600+* ]] && greater "$(dark_share "$WS_DIR/splash.png" "$splash_box")" 0.01
 }
-wait_until 20 "the splash" splash_shown || fail "no 600x600 splash with a dark logo on white (white box: $splash_box)"
+wait_until 20 "the splash" splash_shown ||
+    fail "no 600x600 splash with a dark logo on white (white box: $splash_box); $(splash_record)"
 kill -CONT "$app"
+xsession_end "$follower"
+xsession_end "$proto"
 read -r sx sy < <(echo "$splash_box" | awk -F'[x+]' '{ print $3, $4 }')
 echo "splash 600x600 at $sx,$sy, placed by the compositor (centred on the screen would be" \
      "$(((screen_w - 600) / 2)),$(((screen_h - 600) / 2)))"
@@ -179,8 +212,8 @@ mapfile -t entries < <(text_blocks "$WS_DIR/screen.png" "${screen_w}x16+0+$((top
 echo "menu bar just above the picture: entries at x ${entries[0]%% *} and ${entries[1]%% *}"
 
 # ---------------------------------------------------------------------------
-step "the main window has its frame: a title bar above the menu bar, a border beside the drawing area"
-# weston draws no frames: the program's toolkit draws them, or nothing does.
+step "the main window has its frame: a title bar above the menu bar, and no border while maximised"
+# weston draws no frames: the program draws its own, or nothing does.
 # The title bar is light, unlike weston's dark panel, and holds the window's
 # icon at its left end, its title about the middle and its buttons at its
 # right end, in grey on the bar's own light grey.
@@ -198,8 +231,8 @@ for mark in "${marks[@]}"; do
 done
 [ -n "$icon" ] && [ -n "$title" ] && [ -n "$buttons" ] ||
     fail "the title bar ($title_bar) lacks an icon, a title or buttons (marks: ${marks[*]:-none})"
-[ "$left" -gt 0 ] || fail "the drawing area begins at the screen's left edge: the window has no frame"
-echo "title bar with icon ($icon), title ($title) and buttons ($buttons); the frame's border is $left pixels wide"
+[ "$left" -eq 0 ] || fail "the maximised window has a border $left pixels wide beside its drawing area"
+echo "title bar with icon ($icon), title ($title) and buttons ($buttons); no border beside the drawing area"
 
 presents_through Wayland
 xsession_end "$app"
@@ -230,9 +263,12 @@ restored() {
     local box
     app_alive
     wshot "$WS_DIR/screen.png" || fail "weston-screenshooter cannot read the screen"
+    # Measured against a black border: where the window lies in a corner,
+    # the corner's colour is the changed one.
     box=$(compare "$WS_DIR/desktop.png[${screen_w}x$((screen_h - 40))+0+40]" \
         "$WS_DIR/screen.png[${screen_w}x$((screen_h - 40))+0+40]" -compose src -highlight-color white \
-        -lowlight-color black png:- 2>/dev/null | convert - -fill black +opaque white -format '%@' info:)
+        -lowlight-color black png:- 2>/dev/null |
+        convert - -fill black +opaque white -bordercolor black -border 1 -format '%@' info:)
     changed=$box
     [[ $box =~ ^([0-9]+)x([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -le $((819 + 2 * frame_room)) ] &&
         [ "${BASH_REMATCH[2]}" -le $((702 + 100)) ]
@@ -240,6 +276,23 @@ restored() {
 wait_until 30 "the window to be restored" restored ||
     fail "the desktop changed over $changed: the picture shows beyond the restored window"
 echo "restored: the desktop changed over $changed only"
+# Within its frame's borders, as wide on either side as below, its client
+# area shows the picture's top-left corner pixel for pixel: the tiles lie
+# where the frame leaves the client area.
+read -r cw ch cx cy < <(echo "$changed" | tr 'x+' '  ')
+border=$(((cw - 819) / 2))
+client="819x702+$((cx - 1 + border))+$((40 + cy - 1 + ch - border - 702))"
+convert "$picture[819x702+0+0]" +repage "$WS_DIR/corner.png"
+shows_corner() {
+    app_alive
+    wshot "$WS_DIR/screen.png" || fail "weston-screenshooter cannot read the screen"
+    convert "$WS_DIR/screen.png[$client]" +repage "$WS_DIR/shown.png"
+    mismatch=$(compare -metric AE "$WS_DIR/shown.png" "$WS_DIR/corner.png" null: 2>&1 | awk '{ printf "%d", $1 }')
+    [ "$mismatch" -eq 0 ]
+}
+wait_until 30 "the client area to show the picture" shows_corner ||
+    fail "$mismatch pixels of the restored window's client area ($client) differ from the picture's corner"
+echo "the client area ($client) shows the picture's corner pixel for pixel"
 xsession_end "$app"
 
 step "on a screen scaled 2 with Qt's own scale 1.5 on top, the picture is the drawing area, whole"

@@ -15,7 +15,7 @@
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/first_frame.sh"
-source "$here/wine.sh"
+source "$here/../../harness/sessions/wine.sh"
 
 program=$1
 tool=$2

@@ -12,7 +12,7 @@
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/session_steps.sh"
-source "$here/wine.sh"
+source "$here/../../harness/sessions/wine.sh"
 
 program=$1
 out=$2

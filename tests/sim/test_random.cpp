@@ -65,11 +65,23 @@ TEST(Random, BelowStaysInRangeAndIsUniform)
     EXPECT_NEAR(low / 100000.0, 0.5, 0.01);
 }
 
-TEST(Random, RandomizeGivesDifferentSequences)
+// Every launch starts from the same state: only Randomize's own seed makes
+// its scenes differ. From one and the same state, two Randomizes must give
+// different sequences, and neither the state's own.
+TEST(Random, RandomizeReseedsEvenFromTheSameState)
 {
+    const auto draws = [] {
+        return std::array<int, 4>{Random(1 << 30), Random(1 << 30), Random(1 << 30), Random(1 << 30)};
+    };
+    RandSeed(7);
+    const std::array<int, 4> unseeded = draws();
+    RandSeed(7);
     Randomize();
-    const std::array<int, 4> a{Random(1 << 30), Random(1 << 30), Random(1 << 30), Random(1 << 30)};
+    const std::array<int, 4> a = draws();
+    RandSeed(7);
     Randomize();
-    const std::array<int, 4> b{Random(1 << 30), Random(1 << 30), Random(1 << 30), Random(1 << 30)};
+    const std::array<int, 4> b = draws();
+    EXPECT_NE(a, unseeded);
+    EXPECT_NE(b, unseeded);
     EXPECT_NE(a, b);
 }

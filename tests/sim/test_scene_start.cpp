@@ -125,11 +125,19 @@ TEST(SceneStart, DrawsInTheDocumentedOrder)
     EXPECT_GT(retries, 0);
 }
 
-TEST(SceneStart, StartReseedsSoTwoStartsDiffer)
+// Every launch starts from the same state of the random source: a Start
+// that did not re-seed it would show the same first scene every time.
+TEST(SceneStart, StartReseedsSoTwoStartsFromTheSameStateDiffer)
 {
+    RandSeed(7);
+    ASSERT_TRUE(PlaceScene(1920, 1017));
+    const DiscTable unseeded = Discs;
+    RandSeed(7);
     ASSERT_TRUE(StartScene(1920, 1017));
     const DiscTable first = Discs;
+    RandSeed(7);
     ASSERT_TRUE(StartScene(1920, 1017));
+    EXPECT_FALSE(SameBytes(first, unseeded));
     EXPECT_FALSE(SameBytes(first, Discs));
 }
 

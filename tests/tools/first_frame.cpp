@@ -5,10 +5,10 @@
 // what another build draws can be compared with it byte for byte.
 //
 // Usage: first_frame WIDTH HEIGHT FILE [TICKS]
-#include "canvas.h"
 #include "draw_scene.h"
 #include "fixed_scene.h"
-#include "random.h"
+#include "image_pixels.h"
+#include "raster_canvas.h"
 #include "scene.h"
 
 #include <QImage>
@@ -54,14 +54,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "TICKS must be a whole number from 1 up, not %s\n", argv[4]);
         return 2;
     }
-    RandSeed(TFixedScene::Seed);
-    if (width <= 0 || height <= 0 || !PlaceScene(width, height)) {
-        std::fprintf(stderr, "the fixed scene does not fit a %d x %d area\n", width, height);
+    if (width <= 0 || height <= 0 || !PlaceFixedScene(width, height))
         return 1;
-    }
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    TCanvas canvas(picture);
+    TRasterCanvas canvas(PixelsOf(picture));
     for (long tick = 0; tick < ticks; ++tick) {
         StepScene(width, height);
         DrawScene(canvas);

@@ -1,3 +1,4 @@
+#include "app_texts.h"
 #include "app_title.h"
 #include "show_message.h"
 #include "window_fixture.h"
@@ -53,7 +54,7 @@ TEST_F(MainWindowTest, AboutBoxIsModalAndTheAnimationRunsBehindIt)
     });
     window->About1->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(text, TForm1::AboutText());
+    EXPECT_EQ(text, QString::fromStdString(AboutText()));
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(ticked);
 }

@@ -2,8 +2,6 @@
 #include "toolkit_setup.h"
 
 #include <QByteArray>
-#include <QLibraryInfo>
-#include <QVersionNumber>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -176,27 +174,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-// Qt's Wayland plugin loads EGL only where the windows would otherwise have
-// no frames: a compositor that draws them, or Qt from 6.8 on, needs none.
-// A choice of the user's own stands.
-TEST(ToolkitSetup, LoadsNoEglWhereTheFramesComeWithoutIt)
+// Qt's Wayland plugin loads no client buffer integration, and with it no EGL,
+// whether the compositor draws the windows' frames or the windows draw their
+// own; which of the two holds is kept for the windows. A choice of the
+// user's own stands.
+TEST(ToolkitSetup, LoadsNoEglAndKeepsWhoDrawsTheFrames)
 {
     constexpr char Variable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
     const std::optional<QByteArray> saved =
         qEnvironmentVariableIsSet(Variable) ? std::optional(qgetenv(Variable)) : std::nullopt;
-    const bool framesWithoutEgl = QLibraryInfo::version() >= QVersionNumber(6, 8);
 
-    qunsetenv(Variable);
-    PrepareToolkit(true);
-    EXPECT_EQ(qgetenv(Variable), "none");
-
-    qunsetenv(Variable);
-    PrepareToolkit(false);
-    EXPECT_EQ(qEnvironmentVariableIsSet(Variable), framesWithoutEgl);
+    for (const bool compositorDrawsFrames : {false, true}) {
+        qunsetenv(Variable);
+        PrepareToolkit(compositorDrawsFrames);
+        EXPECT_EQ(qgetenv(Variable), "none");
+        EXPECT_EQ(CompositorDrawsFrames(), compositorDrawsFrames);
+    }
 
     qputenv(Variable, "wayland-egl");
-    PrepareToolkit(true);
+    PrepareToolkit(false);
     EXPECT_EQ(qgetenv(Variable), "wayland-egl");
+    EXPECT_FALSE(CompositorDrawsFrames());
 
     if (saved)
         qputenv(Variable, *saved);

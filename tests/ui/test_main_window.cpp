@@ -1,3 +1,4 @@
+#include "app_texts.h"
 #include "image.h"
 #include "scene.h"
 #include "window_fixture.h"
@@ -34,10 +35,10 @@ TEST_F(MainWindowTest, DeclaredLayout)
     EXPECT_EQ(window->img->geometry(), QRect(0, 0, 817, 663));
     EXPECT_FALSE(window->img->HasPicture());
 
-    EXPECT_EQ(window->tme->interval(), 10);
-    EXPECT_EQ(window->tme->timerType(), Qt::PreciseTimer);
-    EXPECT_FALSE(window->tme->Enabled());
-    EXPECT_EQ(window->tme2->interval(), 1);
+    EXPECT_EQ(window->tme.interval(), 10);
+    EXPECT_EQ(window->tme.timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(window->tme.Enabled());
+    EXPECT_EQ(window->tme2.interval(), 1);
 
     window->showNormal();
     QApplication::processEvents();
@@ -61,11 +62,11 @@ TEST_F(MainWindowTest, StartEntrySizesAreaStartsSceneAndTimer)
 {
     window->Start1->trigger();
     EXPECT_TRUE(Started());
-    EXPECT_TRUE(window->tme->Enabled());
+    EXPECT_TRUE(window->tme.Enabled());
     EXPECT_EQ(window->img->geometry(), QRect(QPoint(0, 0), window->centralWidget()->size()));
     for (const TDisc& d : Discs) {
-        EXPECT_LE(d.X + d.Radius, window->img->PixelWidth());
-        EXPECT_LE(d.Y + d.Radius, window->img->PixelHeight());
+        EXPECT_LE(d.X + d.Radius, window->img->Width());
+        EXPECT_LE(d.Y + d.Radius, window->img->Height());
     }
 }
 
@@ -94,8 +95,8 @@ TEST_F(MainWindowTest, TickStepsAndPaints)
     window->tmeTimer();
     EXPECT_FALSE(SameTable(before, Discs));
     ASSERT_TRUE(window->img->HasPicture());
-    EXPECT_EQ(window->img->Picture().width(), window->img->PixelWidth());
-    EXPECT_EQ(window->img->Picture().height(), window->img->PixelHeight());
+    EXPECT_EQ(window->img->Picture().width(), window->img->Width());
+    EXPECT_EQ(window->img->Picture().height(), window->img->Height());
 
     // The timer drives the ticks by itself.
     const DiscTable afterOne = Discs;
@@ -113,15 +114,15 @@ TEST_F(MainWindowTest, AreaKeepsItsPixelsOnAnotherScale)
     ASSERT_EQ(window->img->devicePixelRatioF(), 1);
     window->btnClick();
     window->tmeTimer();
-    const int width = window->img->PixelWidth();
-    const int height = window->img->PixelHeight();
+    const int width = window->img->Width();
+    const int height = window->img->Height();
     const QSize picture = window->img->Picture().size();
 
     window->windowHandle()->setScreen(screens[1]);
     QApplication::processEvents();
     ASSERT_EQ(window->img->devicePixelRatioF(), 2);
-    EXPECT_EQ(window->img->PixelWidth(), width);
-    EXPECT_EQ(window->img->PixelHeight(), height);
+    EXPECT_EQ(window->img->Width(), width);
+    EXPECT_EQ(window->img->Height(), height);
 
     // A disc touching the area's right edge, heading right, reflects off it
     // at the next tick; the others stand apart in a row, heading down.
@@ -138,10 +139,10 @@ TEST_F(MainWindowTest, AreaKeepsItsPixelsOnAnotherScale)
     // A Start on this screen takes the area anew at its scale; the picture
     // keeps its size.
     window->btnClick();
-    EXPECT_EQ(window->img->PixelWidth(), window->img->PixelsFor(window->centralWidget()->width()));
-    EXPECT_EQ(window->img->PixelWidth(), 2 * window->centralWidget()->width());
+    EXPECT_EQ(window->img->Width(), window->img->PixelsFor(window->centralWidget()->width()));
+    EXPECT_EQ(window->img->Width(), 2 * window->centralWidget()->width());
     for (const TDisc& d : Discs)
-        EXPECT_LE(d.X + d.Radius, window->img->PixelWidth());
+        EXPECT_LE(d.X + d.Radius, window->img->Width());
     window->tmeTimer();
     EXPECT_EQ(window->img->Picture().size(), picture);
 }
@@ -164,7 +165,7 @@ TEST_P(KeyPress, OnlyCarriageReturnStarts)
     QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text), c.autoRepeat);
     QApplication::sendEvent(window.get(), &press);
     EXPECT_EQ(Started(), c.starts);
-    EXPECT_EQ(window->tme->Enabled(), c.starts);
+    EXPECT_EQ(window->tme.Enabled(), c.starts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyPress, testing::Values(
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, EveryEnterRestartsTheScene)
     const DiscTable first = Discs;
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_FALSE(SameTable(first, Discs));
-    EXPECT_TRUE(window->tme->Enabled());
+    EXPECT_TRUE(window->tme.Enabled());
 }
 
 // A client area that cannot hold the scene: the Start is refused with a
@@ -215,22 +216,11 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     QString text;
     EXPECT_TRUE(WithModalBox([&] { window->Start1->trigger(); },
                              [&](QMessageBox& box) { text = box.text(); }));
-    EXPECT_EQ(text, TForm1::TooSmallText());
+    EXPECT_EQ(text, QString::fromStdString(TooSmallText()));
     for (int i = 0; i < DiscCount; ++i)
         EXPECT_EQ(Discs[i].Radius, scene[i].Radius) << i;
     EXPECT_EQ(window->img->size(), area);
     EXPECT_EQ(window->img->Picture().size(), picture);
     EXPECT_EQ(shown.front()->geometry(), shownBefore);
-    EXPECT_TRUE(window->tme->Enabled());
-}
-
-TEST_F(MainWindowTest, RefusedFirstStartLeavesTheWindowIdle)
-{
-    window->showNormal();
-    window->resize(100, 400);
-    QApplication::processEvents();
-    EXPECT_TRUE(WithModalBox([&] { window->btnClick(); }, [](QMessageBox&) {}));
-    EXPECT_FALSE(Started());
-    EXPECT_FALSE(window->tme->Enabled());
-    EXPECT_FALSE(window->img->HasPicture());
+    EXPECT_TRUE(window->tme.Enabled());
 }

@@ -93,8 +93,8 @@ TEST(Startup, SplashThenMainWindowThenCleanExit)
             splashPos = Form3->pos();
             mainOnlyAfterSplash = !Form3->isVisible();
             EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
-            EXPECT_FALSE(Form3->timer->Enabled());
-            EXPECT_FALSE(Form1->tme2->Enabled());
+            EXPECT_FALSE(Form3->timer.Enabled());
+            EXPECT_FALSE(Form1->tme2.Enabled());
         });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log.Names(), "splash shown, splash hidden, main shown, main hidden");
@@ -129,7 +129,8 @@ TEST(Startup, ClosingTheSplashDoesNotEndTheProgram)
 
 TEST(Splash, DeclaredLayout)
 {
-    TForm3 splash;
+    TForm1 mainWindow;
+    TForm3 splash(mainWindow);
     EXPECT_EQ(splash.windowTitle(), "Form3");
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(splash.windowType(), Qt::SplashScreen);
@@ -137,8 +138,8 @@ TEST(Splash, DeclaredLayout)
     EXPECT_EQ(splash.Image1->geometry(), QRect(0, 0, 600, 600));
     EXPECT_EQ(splash.Image1->alignment(), Qt::AlignCenter);
     EXPECT_EQ(splash.Image1->pixmap().size(), QSize(600, 600));
-    EXPECT_EQ(splash.timer->interval(), 1000);
-    EXPECT_TRUE(splash.timer->Enabled());
+    EXPECT_EQ(splash.timer.interval(), 1000);
+    EXPECT_TRUE(splash.timer.Enabled());
     EXPECT_FALSE(splash.testAttribute(Qt::WA_QuitOnClose));
     const QImage shot = splash.grab().toImage();
     EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::white));

@@ -22,7 +22,7 @@ protected:
         Discs = DiscTable{};
         window = std::make_unique<TForm1>();
         Form1 = window.get();
-        window->tme2->SetEnabled(false); // no splash in these tests
+        window->tme2.SetEnabled(false); // no splash in these tests
         window->show();
         QApplication::processEvents();
     }

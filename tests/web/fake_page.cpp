@@ -21,8 +21,12 @@ void TFakePage::RunFrames(double until, double frameInterval)
             ++framesRun;
             RunFrame(frame);
         }
+        // A frame whose work took longer than the interval delays the next
+        // to the first one after that work.
+        while (frame + frameInterval < now)
+            frame += frameInterval;
     }
-    now = until;
+    now = std::max(now, until);
 }
 
 bool TFakePage::ShowsPicture(const std::string& element) const

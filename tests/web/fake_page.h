@@ -45,7 +45,8 @@ struct TFakePage {
     void Reset(double at = 0);
 
     // Moves the clock to `until`, running an animation frame at every
-    // `frameInterval` on the way while one is asked for.
+    // `frameInterval` on the way while one is asked for. Work in a frame may
+    // move the clock on: the next frame comes at the first interval after it.
     void RunFrames(double until, double frameInterval = 1000.0 / 60);
 
     // Whether the canvas shows exactly its picture.

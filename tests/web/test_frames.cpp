@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,41 @@ namespace {
 class Frames : public testing::Test {
 protected:
     void SetUp() override { FakePage().Reset(1000); }
+};
+
+// The ticks of one timer, by the frame they ran in.
+struct TicksByFrame {
+    struct Frame {
+        double at = 0; // its timestamp
+        int ticks = 0;
+    };
+    std::map<int, Frame> frames; // by the page's count of frames
+
+    void Count()
+    {
+        ++frames.try_emplace(FakePage().framesRun, Frame{FakePage().now}).first->second.ticks;
+    }
+    int At(double at) const
+    {
+        for (const auto& [_, frame] : frames)
+            if (frame.at == at)
+                return frame.ticks;
+        return 0;
+    }
+    long Total(double from = 0) const
+    {
+        long total = 0;
+        for (const auto& [_, frame] : frames)
+            total += frame.at >= from ? frame.ticks : 0;
+        return total;
+    }
+    int MostInOneFrame(double from = 0) const
+    {
+        int most = 0;
+        for (const auto& [_, frame] : frames)
+            most = frame.at >= from ? std::max(most, frame.ticks) : most;
+        return most;
+    }
 };
 
 } // namespace
@@ -37,17 +75,19 @@ TEST_F(Frames, ATimerTicksAHundredTimesASecondAndFramesStopWithIt)
 
 TEST_F(Frames, SwitchingOnWhileOnKeepsThePhase)
 {
-    TTimer timer(10, true);
-    FakePage().RunFrames(1055);
-    EXPECT_EQ(timer.Clock().NextDue(), 1060);
+    std::vector<double> ticks;
+    TTimer timer(10, true, [&] { ticks.push_back(FakePage().now); });
+    FakePage().RunFrames(1055, 1);
     timer.SetEnabled(true);
-    EXPECT_EQ(timer.Clock().NextDue(), 1060);
+    FakePage().RunFrames(1065, 1);
+    EXPECT_EQ(ticks.back(), 1060);
 
     // Off and on again: a beat of its own from then.
     timer.SetEnabled(false);
-    FakePage().now = 1057;
+    FakePage().now = 1067;
     timer.SetEnabled(true);
-    EXPECT_EQ(timer.Clock().NextDue(), 1067);
+    FakePage().RunFrames(1080, 1);
+    EXPECT_EQ(ticks.back(), 1077);
 }
 
 TEST_F(Frames, TicksOfAllTimersRunInTheOrderTheyFellDue)
@@ -86,4 +126,61 @@ TEST_F(Frames, ATimerSwitchedOnInATickStartsItsOwnBeatThen)
     // due at 1026.7, in the frame at 1033.3, not in the frame that made it.
     ASSERT_FALSE(started.empty());
     EXPECT_NEAR(started.front(), 1033.3, 0.1);
+}
+
+TEST_F(Frames, EveryTickDueRunsHoweverSlowlyFramesCome)
+{
+    // Fast displays, throttled pages, a loaded machine, a slow phone.
+    for (const double framesPerSecond : {60.0, 20.0, 10.0, 4.0}) {
+        FakePage().Reset(1000);
+        TicksByFrame run;
+        TTimer timer(10, true, [&] { run.Count(); });
+        const double interval = 1000 / framesPerSecond;
+        FakePage().RunFrames(11000, interval);
+        // Ten seconds, one tick each 10 ms: those due after the last frame
+        // wait for the next.
+        EXPECT_LE(run.Total(), 1000) << framesPerSecond << " frames a second";
+        EXPECT_GE(run.Total(), 1000 - std::ceil(interval / 10)) << framesPerSecond << " frames a second";
+    }
+}
+
+TEST_F(Frames, AStallIsSkippedWithoutABurstAfterIt)
+{
+    TicksByFrame run;
+    TTimer timer(10, true, [&] { run.Count(); });
+    FakePage().RunFrames(2000, 50);
+    // Five seconds without a frame (a hidden tab), then frames again.
+    FakePage().RunFrames(7000, 5000);
+    EXPECT_EQ(run.At(7000), 1) << "the frame after the stall runs one tick";
+    FakePage().RunFrames(9000, 50);
+    EXPECT_EQ(run.MostInOneFrame(7001), 5) << "a burst after the stall";
+    EXPECT_NEAR(run.Total(7001), 200, 5) << "the rate is not back after the stall";
+}
+
+TEST_F(Frames, TicksSlowerThanTheirIntervalSlowTheAnimationNotTheFrames)
+{
+    // Each tick takes 15 ms of the page's clock: more than its interval.
+    // A frame stops taking ticks once it has spent its budget on them and
+    // drops the rest, so frames keep coming and nothing piles up.
+    TicksByFrame run;
+    bool slow = true;
+    TTimer timer(10, true, [&] {
+        run.Count();
+        if (slow)
+            FakePage().now += 15;
+    });
+    FakePage().RunFrames(6000);
+    const int mostPerFrame = int(std::ceil(TickBudget / 15));
+    EXPECT_EQ(run.MostInOneFrame(), mostPerFrame);
+    const double frameGap = mostPerFrame * 15 + 1000.0 / 60;
+    EXPECT_GE(double(run.frames.size()), 5000 / frameGap - 1) << "frames fell behind";
+    EXPECT_LT(run.Total(), 500 * 0.8) << "the animation kept its pace though its ticks could not";
+
+    // Fast again: the pace is back at once, without making up for the past.
+    // Its first frame runs what fell due since the last slow one.
+    slow = false;
+    const double fastFrom = FakePage().now + 100;
+    FakePage().RunFrames(fastFrom + 1000);
+    EXPECT_LE(run.MostInOneFrame(fastFrom), 2);
+    EXPECT_NEAR(run.Total(fastFrom), 100, 3);
 }

@@ -14,39 +14,21 @@ bool SameTable(const DiscTable& a, const DiscTable& b) { return std::memcmp(&a, 
 TEST_F(Windows, StartSizesTheAreaToTheClientAreaAndTicksStepAndPaint)
 {
     MakeWindows(2400, 1310, 1.25);
-    EXPECT_EQ(Form1->img.Width(), 1021) << "designed 817 CSS pixels at 1.25";
+    EXPECT_EQ(Form1->img->Width(), 1021) << "designed 817 CSS pixels at 1.25";
     ShowMainWindow();
 
     Form1->Start1Click();
-    EXPECT_EQ(Form1->img.Width(), 2400);
-    EXPECT_EQ(Form1->img.Height(), 1310);
+    EXPECT_EQ(Form1->img->Width(), 2400);
+    EXPECT_EQ(Form1->img->Height(), 1310);
     EXPECT_TRUE(Form1->tme.Enabled());
-    EXPECT_FALSE(Form1->img.HasPicture()) << "the picture comes with the first tick";
+    EXPECT_FALSE(Form1->img->HasPicture()) << "the picture comes with the first tick";
 
     const DiscTable started = Discs;
     FakePage().RunFrames(FakePage().now + 1000);
     EXPECT_FALSE(SameTable(Discs, started));
-    ASSERT_TRUE(Form1->img.HasPicture());
-    EXPECT_EQ(Form1->img.Picture().Width, 2400);
+    ASSERT_TRUE(Form1->img->HasPicture());
+    EXPECT_EQ(Form1->img->Picture().Width, 2400);
     EXPECT_TRUE(FakePage().ShowsPicture("img"));
-}
-
-TEST_F(Windows, EnterStartsEveryOtherCharacterDoesNot)
-{
-    ShowMainWindow();
-    for (const char key : {'\n', ' ', 'S', '\x1b', '\0', '\x0e'}) {
-        Form1->KeyPress(key);
-        EXPECT_FALSE(Form1->tme.Enabled()) << int(key);
-    }
-    Form1->KeyPress('\r');
-    EXPECT_TRUE(Form1->tme.Enabled());
-
-    // Each repeat restarts.
-    for (int repeat = 0; repeat < 3; ++repeat) {
-        const DiscTable before = Discs;
-        Form1->KeyPress('\r');
-        EXPECT_FALSE(SameTable(Discs, before)) << "repeat " << repeat;
-    }
 }
 
 TEST_F(Windows, KeysReachTheMainWindowOnlyWhileItIsShownAndNoMessageIsOpen)
@@ -85,34 +67,22 @@ TEST_F(Windows, AboutShowsTheSevenLinesTitledTandrilAndTheTicksGoOn)
     EXPECT_TRUE(FakePage().ShowsPicture("img"));
 }
 
-TEST_F(Windows, ARefusedStartWarnsAndChangesNothing)
+// What the rules leave alone on a refused Start, the page leaves alone too:
+// the warning is the page's message box, and no picture comes.
+TEST_F(Windows, ARefusedStartShowsThePagesWarningAndNoPicture)
 {
-    // Idle, then running: either way a Start on an area too small for the
-    // scene leaves the scene, the area and the timer as they were.
-    for (const bool running : {false, true}) {
-        MakeWindows();
-        ShowMainWindow();
-        if (running) {
-            Form1->Start1Click();
-            FakePage().RunFrames(FakePage().now + 200);
-        }
-        const DiscTable before = Discs;
-        const int width = Form1->img.Width(), height = Form1->img.Height();
-
-        ResizeClientArea(100, 100);
-        Form1->Start1Click();
-        ASSERT_EQ(FakePage().dialogs.size(), 1u) << "running: " << running;
-        EXPECT_EQ(FakePage().dialogs.back().text, TooSmallText());
-        EXPECT_EQ(FakePage().dialogs.back().title, "Tandril");
-        EXPECT_TRUE(FakePage().dialogs.back().warning);
-        EXPECT_TRUE(SameTable(Discs, before)) << "running: " << running;
-        EXPECT_EQ(Form1->img.Width(), width);
-        EXPECT_EQ(Form1->img.Height(), height);
-        EXPECT_EQ(Form1->tme.Enabled(), running);
-        FakePage().RunFrames(FakePage().now + 200);
-        EXPECT_EQ(Form1->img.HasPicture(), running) << "idle, and yet a picture";
-        tandril_message_closed();
-    }
+    ShowMainWindow();
+    ResizeClientArea(100, 100);
+    Form1->Start1Click();
+    ASSERT_EQ(FakePage().dialogs.size(), 1u);
+    EXPECT_EQ(FakePage().dialogs.back().element, "message");
+    EXPECT_EQ(FakePage().dialogs.back().text, TooSmallText());
+    EXPECT_EQ(FakePage().dialogs.back().title, "Tandril");
+    EXPECT_TRUE(FakePage().dialogs.back().warning);
+    FakePage().RunFrames(FakePage().now + 200);
+    EXPECT_FALSE(Form1->img->HasPicture());
+    EXPECT_EQ(FakePage().canvases.count("img"), 0u);
+    tandril_message_closed();
 }
 
 TEST_F(Windows, TheAreaChangesOnlyAtStartAndThePictureKeepsItsFirstSize)
@@ -125,15 +95,15 @@ TEST_F(Windows, TheAreaChangesOnlyAtStartAndThePictureKeepsItsFirstSize)
     // changes until the next Start.
     ResizeClientArea(2560, 1400);
     FakePage().RunFrames(FakePage().now + 100);
-    EXPECT_EQ(Form1->img.Width(), 1920);
-    EXPECT_EQ(Form1->img.Height(), 1048);
+    EXPECT_EQ(Form1->img->Width(), 1920);
+    EXPECT_EQ(Form1->img->Height(), 1048);
 
     Form1->Start1Click();
     FakePage().RunFrames(FakePage().now + 100);
-    EXPECT_EQ(Form1->img.Width(), 2560);
+    EXPECT_EQ(Form1->img->Width(), 2560);
     EXPECT_EQ(FakePage().sized["img"].Width, 2560);
-    EXPECT_EQ(Form1->img.Picture().Width, 1920);
-    EXPECT_EQ(Form1->img.Picture().Height, 1048);
+    EXPECT_EQ(Form1->img->Picture().Width, 1920);
+    EXPECT_EQ(Form1->img->Picture().Height, 1048);
     EXPECT_EQ(FakePage().canvases["img"].shown, 1);
 }
 

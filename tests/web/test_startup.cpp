@@ -24,7 +24,7 @@ TEST_F(Windows, SplashFirstThenTheMainWindowAfterASecondThenIdle)
     const int frames = FakePage().framesRun;
     FakePage().RunFrames(5000);
     EXPECT_EQ(FakePage().framesRun, frames);
-    EXPECT_FALSE(Form1->img.HasPicture());
+    EXPECT_FALSE(Form1->img->HasPicture());
 }
 
 TEST_F(Windows, AFirstFrameAfterTheSplashsSecondShowsTheMainWindowAtOnce)

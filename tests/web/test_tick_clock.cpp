@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -37,8 +38,8 @@ Beats RunFrames(TTickClock& clock, double from, double until, NextFrame next)
 
 TEST(TickClock, HundredTicksASecondAtAnyFrameRate)
 {
-    // Refresh rates of displays and of throttled pages.
-    for (const double framesPerSecond : {20.0, 24.0, 30.0, 50.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 240.0}) {
+    // Refresh rates of displays, of throttled pages and of slow machines.
+    for (const double framesPerSecond : {2.5, 4.0, 10.0, 20.0, 24.0, 30.0, 50.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 240.0}) {
         TTickClock clock(Tick);
         clock.Start(0);
         const double interval = 1000 / framesPerSecond;
@@ -73,7 +74,7 @@ TEST(TickClock, FirstTickOneIntervalAfterTheStart)
 TEST(TickClock, AStallSkipsWhatIsOverdueAndRunsOneTick)
 {
     // A frame this long after the first tick fell due: the ticks due up to
-    // it run, unless more are due than one frame may run.
+    // it run, unless it comes so late that the page was stalled.
     struct Case {
         double late;   // ms after the first tick fell due
         int ticksRun;  // in that frame
@@ -81,9 +82,9 @@ TEST(TickClock, AStallSkipsWhatIsOverdueAndRunsOneTick)
     const Case cases[] = {
         {0, 1},
         {39.9, 4},
-        {40, 5},                         // the most a frame runs
-        {49.9, 5},
-        {50, 1},                         // six due: a stall
+        {240, 25},                       // four frames a second
+        {499.9, 50},                     // the slowest frames that are not a stall
+        {500, 1},                        // a stall
         {5000, 1},                       // a hidden tab
         {8.0 * 3600 * 1000, 1},          // a night's sleep
     };
@@ -101,6 +102,18 @@ TEST(TickClock, AStallSkipsWhatIsOverdueAndRunsOneTick)
         EXPECT_GT(clock.NextDue(), frame);
         EXPECT_LE(clock.NextDue(), frame + Tick);
         EXPECT_EQ(std::fmod(clock.NextDue(), Tick), 0) << c.late << " ms late";
+    }
+}
+
+TEST(TickClock, DroppingWhatIsDueKeepsTheBeat)
+{
+    for (const double now : {5.0, 10.0, 10.5, 39.9, 40.0, 400.0}) {
+        TTickClock clock(Tick);
+        clock.Start(0);
+        clock.SkipDue(now);
+        EXPECT_FALSE(clock.Due(now)) << now;
+        EXPECT_LE(clock.NextDue(), std::max(now, Tick) + Tick) << now;
+        EXPECT_EQ(std::fmod(clock.NextDue(), Tick), 0) << now;
     }
 }
 

@@ -21,7 +21,7 @@ protected:
         tandril_message_closed();
         mainWindow_ = std::make_unique<TForm1>();
         Form1 = mainWindow_.get();
-        splash_ = std::make_unique<TForm3>();
+        splash_ = std::make_unique<TForm3>(*mainWindow_);
         Form3 = splash_.get();
     }
 

@@ -5,6 +5,7 @@
 #include "dpi.h"
 #include "paint_watch.h"
 #include "show_message.h"
+#include "splash_window.h"
 #include "window_placement.h"
 
 #include "pump_messages.h"
@@ -202,8 +203,7 @@ TEST(Win32Splash, ComesUpCentredWithoutTakingTheActivation)
     SetActiveWindow(active.Handle());
     ASSERT_EQ(GetActiveWindow(), active.Handle());
 
-    Form1 = nullptr;
-    TForm3 splash;
+    TSplashWindow splash;
     EXPECT_TRUE(GetWindowLongPtrW(splash.Handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     splash.Show();
     EXPECT_TRUE(IsWindowVisible(splash.Handle));
@@ -213,10 +213,10 @@ TEST(Win32Splash, ComesUpCentredWithoutTakingTheActivation)
     GetWindowRect(splash.Handle, &frame);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const POINT at = CentredIn(work, TForm3::ClientWidth, TForm3::ClientHeight);
+    const POINT at = CentredIn(work, TSplashWindow::ClientWidth, TSplashWindow::ClientHeight);
     EXPECT_EQ(frame.left, at.x);
     EXPECT_EQ(frame.top, at.y);
-    EXPECT_EQ(frame.right - frame.left, TForm3::ClientWidth);
+    EXPECT_EQ(frame.right - frame.left, TSplashWindow::ClientWidth);
 }
 
 TEST(Win32Placement, FitIntoWorkAreaKeepsAWindowThatFitsAndFitsOneThatDoesNot)

@@ -1,6 +1,7 @@
 #include "show_message.h"
 
 #include "app_title.h"
+#include "window_frame.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -16,6 +17,11 @@ QMessageBox* MakeMessageBox(QWidget* owner, const QString& text, QMessageBox::Ic
     box->setEscapeButton(QMessageBox::Ok);
     box->setDefaultButton(QMessageBox::Ok);
     box->setTextFormat(Qt::PlainText);
+    // A close box alone on its title bar: minimised, the box would leave its
+    // owner blocked with no way back.
+    box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    FrameWindow(*box);
     return box;
 }
 

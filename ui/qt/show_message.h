@@ -6,7 +6,8 @@
 class QWidget;
 
 // The plain message box: no icon, one OK button (Esc and the close box answer
-// it too), titled with the application's title, centred in the work area of
+// it too), a close box and no other button on its title bar, titled with the
+// application's title, centred in the work area of
 // the screen that holds `owner`. Built without showing, so tests can inspect it.
 QMessageBox* MakeMessageBox(QWidget* owner, const QString& text,
                             QMessageBox::Icon icon = QMessageBox::NoIcon);

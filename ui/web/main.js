@@ -1,16 +1,19 @@
 // Starts Tandril in its page (index.html) and hands the page's events to
 // the program: the menu entries' clicks, the Enter key and the message box's
-// answer. Runs once the page is parsed (the script is deferred); the splash
-// is on screen before. Appended to the program's script, after Emscripten's
-// factory createTandril, so that file:// pages run it as they are.
+// answer. Runs once the page is parsed (the script is deferred). Appended to
+// the program's script, after Emscripten's factory createTandril, so that
+// file:// pages run it as they are.
 
-// The running program, for the page's own scripts.
-const tandrilLoaded = createTandril();
+// The running program, for the page's own scripts. It starts once the page
+// has painted the splash (tandrilSplashShown, index.html), since its splash
+// counts its second from the program's start.
+const tandrilLoaded = tandrilSplashShown.then(function () { return createTandril(); });
 
 (function () {
   const menuBar = document.getElementById('MainMenu1');
   const clientArea = document.getElementById('client');
   const message = document.getElementById('message');
+  const messageButton = message.querySelector('button');
 
   // The drawing area lies below the menu bar. Its picture goes one picture
   // pixel to one device pixel only from a whole device pixel: the bar's
@@ -53,6 +56,15 @@ const tandrilLoaded = createTandril();
     });
     document.getElementById('About1').addEventListener('click', function () {
       program._tandril_about1_click();
+    });
+    // The message box keeps the focus on OK, its default button, so that
+    // Enter answers it: a click beside OK, on the box or on the page behind
+    // it, would move the focus to the box itself.
+    message.addEventListener('mousedown', function (event) {
+      if (event.target !== messageButton) event.preventDefault();
+    });
+    message.addEventListener('focus', function () {
+      messageButton.focus();
     });
     message.addEventListener('close', function () {
       program._tandril_message_closed();

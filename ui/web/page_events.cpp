@@ -21,7 +21,7 @@ EMSCRIPTEN_KEEPALIVE void tandril_about1_click()
 EMSCRIPTEN_KEEPALIVE void tandril_key_press(int character)
 {
     if (Form1)
-        Form1->KeyPress(char(character));
+        Form1->KeyPress(char32_t(character));
 }
 
 } // extern "C"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
+#include "kit_contract.h"
 
-enum class TMessageIcon { None, Warning };
+#include <string>
 
 // The page's modal message box (the <dialog> "message" of index.html): the
 // text, one OK button, which Esc answers too, a warning sign if asked for,

@@ -9,6 +9,6 @@ void RunTandril()
     // Its start-up timer begins to count now, and shows the splash.
     static TForm1 mainWindow;
     Form1 = &mainWindow;
-    static TForm3 splash;
+    static TForm3 splash(mainWindow);
     Form3 = &splash;
 }

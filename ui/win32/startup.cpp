@@ -14,7 +14,7 @@ int RunTandril()
     // Its start-up timer begins to count now, and shows the splash.
     const auto mainWindow = std::make_unique<TForm1>();
     Form1 = mainWindow.get();
-    const auto splash = std::make_unique<TForm3>();
+    const auto splash = std::make_unique<TForm3>(*mainWindow);
     Form3 = splash.get();
 
     MSG message{};

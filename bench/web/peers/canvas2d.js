@@ -3,14 +3,10 @@
 // new colour, all drawn every tick (arc, fill, a one-pixel black stroke) on
 // a canvas as large as the viewport in device pixels, never cleared. Its
 // motion is its own: only the work is like Tandril's.
-//
-// Query: ?alpha=0 an opaque context, ?desync=1 a desynchronized one,
-// ?pace=interval setInterval pacing (frames.js).
 'use strict';
 
 (function () {
   const count = 26;
-  const query = PeerFrames.query;
   const canvas = document.getElementById('picture');
   const ratio = window.devicePixelRatio || 1;
   const width = Math.round(innerWidth * ratio);
@@ -19,10 +15,7 @@
   canvas.height = height;
   canvas.style.width = width / ratio + 'px';
   canvas.style.height = height / ratio + 'px';
-  const options = {};
-  if (query.get('alpha') === '0') options.alpha = false;
-  if (query.get('desync') === '1') options.desynchronized = true;
-  const context = canvas.getContext('2d', options);
+  const context = canvas.getContext('2d');
   context.fillStyle = '#ffffff';
   context.fillRect(0, 0, width, height);
   context.lineWidth = 1;

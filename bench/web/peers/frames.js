@@ -2,10 +2,7 @@
 // steps on the page's clock, and in each animation frame the ticks due since
 // the last (at most five; more are overdue only after a stall and are
 // skipped), then the frame's own work. window.peerBench counts them for the
-// benchmark (bench/app_bench_web.py) as window.tandrilBench does Tandril's.
-//
-// The query may ask for setInterval(10) pacing instead (?pace=interval): one
-// tick per callback, no animation frames.
+// benchmark (bench/browser.py) as window.tandrilBench does Tandril's.
 'use strict';
 
 const PeerFrames = (function () {
@@ -21,17 +18,8 @@ const PeerFrames = (function () {
   };
 
   // run(tick, frameDone): tick() once per tick due; frameDone() after the
-  // ticks of each frame (with setInterval pacing, after each tick).
+  // ticks of each frame.
   function run(tick, frameDone) {
-    if (query.get('pace') === 'interval') {
-      setInterval(function () {
-        tick();
-        ++ticks;
-        frameDone();
-        ++frames;
-      }, interval);
-      return;
-    }
     let next = performance.now() + interval;
     function frame(now) {
       if (now - next >= maxTicksPerFrame * interval)
@@ -48,7 +36,7 @@ const PeerFrames = (function () {
     requestAnimationFrame(frame);
   }
 
-  // Counts that another context (a worker) keeps: the benchmark reads them here.
+  // Counts of a page that keeps its own (the floor's replay).
   function report(tickCount, frameCount) {
     ticks = tickCount;
     frames = frameCount;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pixels.h"
+
+class QImage;
+
+// Whether the canvas can draw on a Qt image: 32-bit pixels
+// (QImage::Format_RGB32, or ARGB32 either way, where opaque pixels are
+// written the same) in whole pixels per row.
+bool CanDrawOn(const QImage& picture);
+
+// The image's pixels as the rasteriser takes them (raster_canvas.h); an
+// empty view, on which the canvas draws nothing, for any other image, so
+// that no pixel of the wrong size is ever written.
+TPixelView PixelsOf(QImage& picture);

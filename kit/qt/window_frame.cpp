@@ -1,0 +1,290 @@
+#include "window_frame.h"
+
+#include "toolkit_setup.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+constexpr int ButtonSpacing = 6;
+constexpr int IconSize = 16;
+constexpr int Padding = 8; // between the bar's ends and what it holds
+
+QColor OutlineColour(const QPalette& palette) { return palette.color(QPalette::Window).darker(140); }
+
+} // namespace
+
+TWindowFrame::TWindowFrame(QWidget& window)
+    : QWidget(&window), window_(window)
+{
+    // The buttons the window's flags ask for, read before the window becomes
+    // frameless, which drops them.
+    const Qt::WindowFlags flags = window.windowFlags();
+    if (flags & Qt::WindowMinimizeButtonHint) {
+        minimise_ = new TFrameButton(TButton::Minimise, this);
+        connect(minimise_, &QAbstractButton::clicked, &window, &QWidget::showMinimized);
+    }
+    if (flags & Qt::WindowMaximizeButtonHint) {
+        maximise_ = new TFrameButton(TButton::Maximise, this);
+        connect(maximise_, &QAbstractButton::clicked, this, &TWindowFrame::ToggleMaximised);
+    }
+    if (flags & Qt::WindowCloseButtonHint) {
+        close_ = new TFrameButton(TButton::Close, this);
+        connect(close_, &QAbstractButton::clicked, &window, &QWidget::close);
+    }
+    window.setWindowFlags(flags | Qt::FramelessWindowHint);
+    setFocusPolicy(Qt::NoFocus);
+    // Over the borders the pointer shows which way they resize.
+    setMouseTracking(true);
+
+    // The window's present size is its contents'; it grows by the frame as a
+    // restored window has it.
+    window.resize(window.width() + 2 * BorderWidth, window.height() + TitleHeight + BorderWidth);
+    Arrange();
+    lower();
+    window.installEventFilter(this);
+}
+
+QMargins TWindowFrame::FrameMargins() const
+{
+    if (window_.isFullScreen())
+        return QMargins();
+    if (window_.isMaximized())
+        return QMargins(0, TitleHeight, 0, 0);
+    return QMargins(BorderWidth, TitleHeight, BorderWidth, BorderWidth);
+}
+
+bool TWindowFrame::Resizable() const
+{
+    return !window_.isMaximized() && !window_.isFullScreen() && window_.minimumSize() != window_.maximumSize();
+}
+
+bool TWindowFrame::Maximisable() const { return maximise_ && window_.minimumSize() != window_.maximumSize(); }
+
+Qt::Edges TWindowFrame::ResizeEdgesAt(QPoint at) const
+{
+    const QRect all = window_.rect();
+    if (!Resizable() || !all.contains(at))
+        return {};
+    const bool left = at.x() < BorderWidth;
+    const bool right = at.x() > all.right() - BorderWidth;
+    const bool top = at.y() < BorderWidth;
+    const bool bottom = at.y() > all.bottom() - BorderWidth;
+    // Near a corner, along either of its edges, both edges go.
+    Qt::Edges edges;
+    if (left || ((top || bottom) && at.x() < CornerReach))
+        edges |= Qt::LeftEdge;
+    else if (right || ((top || bottom) && at.x() > all.right() - CornerReach))
+        edges |= Qt::RightEdge;
+    if (top || ((left || right) && at.y() < CornerReach))
+        edges |= Qt::TopEdge;
+    else if (bottom || ((left || right) && at.y() > all.bottom() - CornerReach))
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool TWindowFrame::MovesAt(QPoint at) const
+{
+    if (!TitleRect().contains(at) || ResizeEdgesAt(at))
+        return false;
+    for (const TFrameButton* button : {minimise_, maximise_, close_})
+        if (button && button->geometry().contains(at))
+            return false;
+    return true;
+}
+
+QAbstractButton* TWindowFrame::Button(TButton kind) const
+{
+    switch (kind) {
+    case TButton::Minimise:
+        return minimise_;
+    case TButton::Maximise:
+        return maximise_;
+    case TButton::Close:
+        return close_;
+    }
+    return nullptr;
+}
+
+QRect TWindowFrame::TitleRect() const
+{
+    const QMargins margins = FrameMargins();
+    return QRect(margins.left(), 0, window_.width() - margins.left() - margins.right(), margins.top());
+}
+
+void TWindowFrame::ToggleMaximised()
+{
+    if (!Maximisable())
+        return;
+    if (window_.isMaximized())
+        window_.showNormal();
+    else
+        window_.showMaximized();
+}
+
+void TWindowFrame::Arrange()
+{
+    const QMargins margins = FrameMargins();
+    if (window_.contentsMargins() != margins)
+        window_.setContentsMargins(margins);
+    setGeometry(window_.rect());
+    setVisible(!window_.isFullScreen());
+    if (maximise_) {
+        maximise_->setVisible(Maximisable());
+        maximise_->SetRestores(window_.isMaximized());
+    }
+    // Right to left from the bar's end, centred below its top border.
+    const QRect bar = TitleRect();
+    int right = bar.right() - ButtonSpacing;
+    const int top = BorderWidth + (TitleHeight - BorderWidth - TFrameButton::Size) / 2;
+    for (TFrameButton* button : {close_, maximise_, minimise_}) {
+        if (!button || button->isHidden())
+            continue;
+        button->move(right - TFrameButton::Size + 1, top);
+        right -= TFrameButton::Size + ButtonSpacing;
+    }
+}
+
+bool TWindowFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            Arrange();
+            break;
+        case QEvent::WindowTitleChange:
+        case QEvent::WindowIconChange:
+        case QEvent::ActivationChange:
+            update(TitleRect());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TWindowFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    const QMargins margins = FrameMargins();
+    const QRect all = rect();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TitleBarColour(colours));
+    painter.drawRect(QRect(0, 0, all.width(), margins.top()));
+    painter.drawRect(QRect(0, margins.top(), margins.left(), all.height() - margins.top()));
+    painter.drawRect(QRect(all.width() - margins.right(), margins.top(), margins.right(), all.height() - margins.top()));
+    painter.drawRect(QRect(0, all.height() - margins.bottom(), all.width(), margins.bottom()));
+    if (margins.left() > 0) {
+        // A restored window's edge, against whatever lies behind it.
+        painter.setPen(OutlineColour(colours));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(all.adjusted(0, 0, -1, -1));
+    }
+
+    const QRect bar = TitleRect();
+    int left = bar.left() + Padding;
+    const QIcon icon = window_.windowIcon();
+    if (!icon.isNull()) {
+        const QRect place(left, (bar.height() + BorderWidth - IconSize) / 2, IconSize, IconSize);
+        icon.paint(&painter, place);
+        left = place.right() + 1 + Padding;
+    }
+    int right = bar.right() - Padding;
+    for (const TFrameButton* button : {minimise_, maximise_, close_})
+        if (button && !button->isHidden())
+            right = qMin(right, button->x() - Padding);
+
+    // The title centred on the bar, or as near as the icon and buttons let
+    // it, cut short where it does not fit between them.
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int room = qMax(0, right - left);
+    const QString title = metrics.elidedText(window_.windowTitle(), Qt::ElideRight, room);
+    const int width = metrics.horizontalAdvance(title);
+    const int x = qBound(left, bar.center().x() - width / 2, qMax(left, right - width));
+    const QPalette::ColorGroup group = window_.isActiveWindow() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(colours.color(group, QPalette::WindowText));
+    painter.drawText(QRect(x, BorderWidth, width, bar.height() - BorderWidth), Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+void TWindowFrame::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (const Qt::Edges edges = ResizeEdgesAt(at); edges && window_.windowHandle()) {
+        window_.windowHandle()->startSystemResize(edges);
+    } else if (MovesAt(at)) {
+        // The move starts once the pointer has moved: a double-click on the
+        // bar is no move.
+        pressAt_ = at;
+        pressed_ = true;
+    }
+}
+
+void TWindowFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+        if ((at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+            pressed_ = false;
+            if (window_.windowHandle())
+                window_.windowHandle()->startSystemMove();
+        }
+        return;
+    }
+    pressed_ = false;
+    switch (int(ResizeEdgesAt(at))) {
+    case Qt::LeftEdge:
+    case Qt::RightEdge:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case Qt::TopEdge:
+    case Qt::BottomEdge:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case Qt::LeftEdge | Qt::TopEdge:
+    case Qt::RightEdge | Qt::BottomEdge:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    case Qt::RightEdge | Qt::TopEdge:
+    case Qt::LeftEdge | Qt::BottomEdge:
+        setCursor(Qt::SizeBDiagCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+void TWindowFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    pressed_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TWindowFrame::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton && MovesAt(event->position().toPoint()))
+        ToggleMaximised();
+}
+
+bool WindowsNeedOwnFrames()
+{
+    return !CompositorDrawsFrames() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+TWindowFrame* FrameWindow(QWidget& window) { return WindowsNeedOwnFrames() ? new TWindowFrame(window) : nullptr; }

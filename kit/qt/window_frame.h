@@ -1,0 +1,79 @@
+#pragma once
+
+#include "frame_button.h"
+
+#include <QMargins>
+#include <QWidget>
+
+// A window's frame of our own, for where the window system draws none: on
+// Wayland, compositors without xdg-decoration (weston, GNOME's mutter) leave
+// the frames to the programs, and Qt 6.4 draws its own only with a client
+// buffer integration, which loads EGL, Mesa and libLLVM. Drawn inside the
+// window as GNOME's own programs draw theirs: a title bar with the window's
+// icon, its title and the buttons its flags ask for (minimise, maximise or
+// restore, close); borders to resize it by while it is neither maximised nor
+// of fixed size. The window becomes frameless to Qt and its contents lie
+// within its contents margins, which the frame keeps. Moves and resizes are
+// the window system's (QWindow::startSystemMove, startSystemResize).
+//
+// The frame is a child of its window, under the window's other children,
+// and lives as long as the window.
+class TWindowFrame : public QWidget {
+public:
+    // In logical pixels.
+    static constexpr int TitleHeight = 30;
+    static constexpr int BorderWidth = 4;
+    // How far from a corner along either edge a press resizes both edges.
+    static constexpr int CornerReach = 16;
+
+    using TButton = TFrameButton::TKind;
+
+    // Frames `window`, a top-level widget not yet shown, with the buttons its
+    // window flags ask for. The window grows by the frame: its present size
+    // stays its contents'.
+    explicit TWindowFrame(QWidget& window);
+
+    // The edges that a press at `at` (in the window's coordinates) resizes;
+    // none where the window cannot be resized (maximised, fixed size) or the
+    // point lies on no border.
+    Qt::Edges ResizeEdgesAt(QPoint at) const;
+    // Whether a press at `at` drags the window: the title bar, where no
+    // button and no border is.
+    bool MovesAt(QPoint at) const;
+    // The button of that kind, null where the window's flags ask for none.
+    QAbstractButton* Button(TButton kind) const;
+    // The room the frame takes at the window's edges in its present state.
+    QMargins FrameMargins() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool Resizable() const;
+    bool Maximisable() const;
+    void ToggleMaximised();
+    // Follows the window's size and state: margins, place, buttons.
+    void Arrange();
+    QRect TitleRect() const;
+
+    QWidget& window_;
+    TFrameButton* minimise_ = nullptr;
+    TFrameButton* maximise_ = nullptr;
+    TFrameButton* close_ = nullptr;
+    // Where a press on the title bar began, while the drag may still start.
+    QPoint pressAt_;
+    bool pressed_ = false;
+};
+
+// Frames `window` (see TWindowFrame) where the windows need frames of ours;
+// elsewhere leaves it as it is and returns null.
+TWindowFrame* FrameWindow(QWidget& window);
+
+// Whether the windows need frames of ours: on Wayland where the compositor
+// draws none (see PrepareToolkit).
+bool WindowsNeedOwnFrames();

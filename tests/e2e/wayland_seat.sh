@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# Tandril on Wayland as a user drives it, on weston with a seat (its X11 back
+# end in Xvfb) and two outputs side by side, the first scaled 1, the second
+# 2. weston repaints only what clients commit, and its panel has no clock:
+# what shows, shows because the program committed it.
+#  - The program as shipped, started by a user: a click on the drawing area
+#    and Enter start the scene, and the discs show while the pointer rests
+#    off the window; in a second run, so does a click on "Start".
+#  - The benchmark build, stopped after some ticks with its picture written
+#    and its window restored: the screen shows that picture one picture pixel
+#    to one device pixel, and so it does after the window is dragged by its
+#    title bar onto the output scaled 2, and back.
+#
+# Usage: wayland_seat.sh PROGRAM BENCH_PROGRAM OUT_DIR
+# Leaves OUT_DIR/wayland-seat-failure.png when a check fails.
+set -euo pipefail
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/../../harness/sessions/xsession.sh"
+source "$here/../../harness/sessions/screen.sh"
+source "$here/wseat.sh"
+
+program=$1
+bench=$2
+out=$3
+need_wseat
+mkdir -p "$out"
+rm -f "$out/wayland-seat-failure.png"
+XS_FAILURE_SHOT=$out/wayland-seat-failure.png
+step() { echo "-- $*"; }
+
+# Each output is large enough to hold the restored window whole.
+wseat_start --debug 920x840 1 2 || fail "weston did not start"
+W=$WSEAT_W
+H=$WSEAT_H
+# Below this many rows of weston's units lie the windows (the panel above).
+panel=40
+
+# rest: the pointer goes to a place of its own, on the first output's panel,
+# clear of the windows. Right after a button is let go, it goes there within
+# the same xdotool command: one connection to the X server, whose requests
+# keep their order (another's might overtake the release).
+resting="mousemove $((W / 2)) 12"
+rest() { xdotool $resting; }
+# click_at X Y [rest] (weston's units): a click there, and the pointer then
+# rests, if asked, or stays.
+click_at() {
+    xdotool mousemove $(wseat_point "$1" "$2") sleep 0.2 click 1 ${3:+sleep 0.2 $resting}
+}
+
+# The desktop alone, once weston has drawn all of it.
+rest
+desktop=$XS_DIR/desktop.ppm
+drawn() {
+    shot "$XS_DIR/before.ppm"
+    sleep 0.5
+    shot "$desktop"
+    [ "$(compare -metric AE "$XS_DIR/before.ppm" "$desktop" null: 2>&1 | awk '{ printf "%d", $1 }')" -eq 0 ] &&
+        ! single_colour "$desktop" "$((W * WSEAT_SCALES[1]))x$((H * WSEAT_SCALES[1]))+${WSEAT_LEFT[1]}+0"
+}
+wait_until 60 "weston to draw its outputs" drawn || fail "weston did not draw both outputs"
+
+# window_box SHOT: "LEFT TOP WIDTH HEIGHT" in weston's units, the box of all
+# that differs from the desktop below the panels, found on a grid of 4 x 4
+# pixel cells of the X screen (so it may reach 3 pixels further each way).
+window_box() {
+    convert "$desktop" "$1" -compose difference -composite -colorspace gray -threshold 0 -scale 25% -threshold 0 \
+        -depth 8 -compress none pgm:- | awk -v w="$W" -v panel="$panel" -v lefts="${WSEAT_LEFT[*]}" \
+        -v scales="${WSEAT_SCALES[*]}" '
+        { for (i = 1; i <= NF; i++) tok[n++] = $i }
+        END {
+            outputs = split(lefts, left, " "); split(scales, scale, " ")
+            cw = tok[1]; ch = tok[2]
+            for (cy = 0; cy < ch; cy++)
+                for (cx = 0; cx < cw; cx++) {
+                    if (tok[4 + cy * cw + cx] == 0) continue
+                    for (o = outputs; o > 1 && 4 * cx < left[o]; o--) ;
+                    s = scale[o]
+                    if (4 * cy < panel * s) continue
+                    x0 = (o - 1) * w + (4 * cx - left[o]) / s; x1 = x0 + 4 / s
+                    y0 = 4 * cy / s; y1 = y0 + 4 / s
+                    if (!found || x0 < l) l = x0
+                    if (!found || y0 < t) t = y0
+                    if (!found || x1 > r) r = x1
+                    if (!found || y1 > b) b = y1
+                    found = 1
+                }
+            if (found) printf "%d %d %d %d\n", l, t, r - l, b - t
+            else exit 1
+        }'
+}
+
+# menu_entries SHOT LEFT TOP WIDTH: the menu bar's entries, "X0 X1 Y0 Y1"
+# each in the X screen's pixels, of the window whose frame begins at weston's
+# LEFT,TOP: the first line of text below its top that holds two blocks, both
+# near its left edge (the title bar's line holds more: icon, title, buttons).
+menu_entries() {
+    local x y s lines line y0 y1 blocks
+    read -r x y < <(wseat_point "$2" "$3")
+    s=${WSEAT_SCALES[$(wseat_output "$2")]}
+    mapfile -t lines < <(text_lines "$1" "$(($4 * s))x$((90 * s))+$x+$y")
+    for line in "${lines[@]}"; do
+        read -r y0 y1 <<<"$line"
+        mapfile -t blocks < <(text_blocks "$1" "$(($4 * s))x$((y1 - y0 + 1))+$x+$y0")
+        if [ ${#blocks[@]} -eq 2 ] && [ "$(echo "${blocks[1]}" | cut -d' ' -f2)" -lt $((x + 200 * s)) ]; then
+            printf '%s\n' "${blocks[@]}"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The main window, maximised on the first output with its menu bar (WL, WT,
+# WW, WH: the window's box; ENTRIES: its menu's entries).
+main_up() {
+    app_alive
+    shot "$XS_DIR/main.ppm"
+    read -r WL WT WW WH < <(window_box "$XS_DIR/main.ppm") || return 1
+    [ "$WW" -ge $((W - 20)) ] && [ "$WL" -lt 20 ] || return 1
+    mapfile -t ENTRIES < <(menu_entries "$XS_DIR/main.ppm" "$WL" "$WT" "$WW")
+    [ ${#ENTRIES[@]} -eq 2 ]
+}
+
+# run PROGRAM ARGS...: natively on Wayland; up once its main window is (AREA:
+# its drawing area, inset a little, as geometry on the X screen).
+run() {
+    rest
+    env -u DISPLAY $(wseat_env) QT_QPA_PLATFORM=wayland QT_LOGGING_RULES="tandril.present.debug=true" \
+        "$@" </dev/null >"$XS_DIR/out.log" 2>"$XS_DIR/app.log" &
+    app=$!
+    xsession_track "$app"
+    WL= ENTRIES=()
+    wait_until 60 "the main window" main_up ||
+        fail "no maximised main window with its menu bar on the first output (window: ${WL:-none} ${WT:-} ${WW:-} ${WH:-})"
+    local y1
+    y1=$(echo "${ENTRIES[0]}" | cut -d' ' -f4)
+    AREA="$((WW - 16))x$((WT + WH - y1 - 24))+$((WL + 8))+$((y1 + 16))"
+}
+app_alive() { process_ended "$app" && fail "the program ended unexpectedly"; return 0; }
+
+# The drawing area before Start: nothing coloured (the splash is gone).
+plain() { app_alive; shot "$XS_DIR/area.ppm"; ! greater "$(colour_share "$XS_DIR/area.ppm" "$AREA")" 0; }
+# After Start: the discs, coloured.
+discs() { app_alive; shot "$XS_DIR/area.ppm"; greater "$(colour_share "$XS_DIR/area.ppm" "$AREA")" 0.001; }
+
+# ---------------------------------------------------------------------------
+step "a click on the drawing area and Enter start the scene: the discs show, the pointer resting"
+run "$program"
+wait_until 30 "the drawing area to be plain" plain || fail "the drawing area ($AREA) is not plain before Start"
+read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
+click_at "$ax" "$ay" rest
+xdotool key Return
+wait_until 30 "the discs" discs || fail "the drawing area ($AREA) stays plain after Enter, the pointer resting on the panel"
+echo "the discs show after Enter"
+xsession_end "$app"
+
+step "a click on \"Start\" starts the scene: the discs show, the pointer resting on it"
+run "$program"
+wait_until 30 "the drawing area to be plain" plain || fail "the drawing area ($AREA) is not plain before Start"
+read -r sx0 sx1 sy0 sy1 <<<"${ENTRIES[0]}"
+click_at $(((sx0 + sx1) / 2)) $(((sy0 + sy1) / 2))
+wait_until 30 "the discs" discs || fail "the drawing area ($AREA) stays plain after a click on \"Start\""
+echo "the discs show after a click on \"Start\""
+xsession_end "$app"
+
+# ---------------------------------------------------------------------------
+# Dragging by the title bar. weston's X11 back end keeps the pointer on the
+# output (X window) where a button went down, so a window goes from one
+# output to the other in two drags: within the first output until it lies
+# across both, then within the other.
+
+# The requests the program makes of weston, logged from here on (the
+# benchmark build has stopped its ticks: the log stays short).
+proto_log() {
+    env $(wseat_env) stdbuf -oL weston-debug proto >"$XS_DIR/proto.log" 2>&1 &
+    xsession_track $!
+}
+moves_asked() { grep -c '\.move(' "$XS_DIR/proto.log" || true; }
+move_asked() { app_alive; [ "$(moves_asked)" -gt "$1" ]; }
+
+# title_drag FROM_X TO_X Y (weston's units, on one output): the title bar
+# pressed at FROM_X,Y, the pointer moved to TO_X once the program has asked
+# weston to move its window (until then weston moves the pointer alone), and
+# released there; then the pointer rests.
+title_drag() {
+    local asked
+    asked=$(moves_asked)
+    xdotool mousemove $(wseat_point "$1" "$3") sleep 0.2 mousedown 1
+    wait_until 30 "the program to ask for a move" move_asked "$asked" ||
+        fail "a press on the title bar at $1,$3 does not move the window"
+    xdotool mousemove $(wseat_point "$2" "$3") mouseup 1 sleep 0.2 $resting
+}
+
+# window_at: the window's box now (WL, WT, WW, WH, weston's units).
+window_at() { app_alive; shot "$XS_DIR/now.ppm"; read -r WL WT WW WH < <(window_box "$XS_DIR/now.ppm"); }
+across() { window_at && [ "$WL" -lt "$W" ] && [ $((WL + WW)) -gt "$W" ]; }
+on_output() { window_at && [ "$WL" -ge $(($1 * W)) ] && [ $((WL + WW)) -le $(($1 * W + W)) ]; }
+
+# drag_to OUTPUT: the window, lying on the other output, dragged by its
+# title bar onto this one, and left in its middle. The title bar is held
+# away from its middle (the title) and its right end (the buttons).
+drag_to() {
+    local to=$1 y before
+    window_at
+    before="$WL $WT $WW $WH"
+    y=$((WT + 8))
+    if [ "$to" -eq 1 ]; then
+        title_drag $((WL + WW / 4)) $((W - 1)) "$y"
+        wait_until 30 "the window to lie across both outputs" across ||
+            fail "dragged to the first output's right edge, the window ($before) lies at $WL $WT $WW $WH"
+        title_drag $((W + WW / 8)) $((W + (W - WW) / 2 + W + WW / 8 - WL)) "$y"
+    else
+        title_drag $((WL + WW * 3 / 4)) "$W" "$y"
+        wait_until 30 "the window to lie across both outputs" across ||
+            fail "dragged to the second output's left edge, the window ($before) lies at $WL $WT $WW $WH"
+        title_drag $((W - WW / 8)) $(((W - WW) / 2 + W - WW / 8 - WL)) "$y"
+    fi
+    wait_until 30 "the window on output $to" on_output "$to" ||
+        fail "dragged by its title bar, the window ($before) lies at $WL $WT $WW $WH, not on output $to"
+}
+
+# ---------------------------------------------------------------------------
+# same_as_picture: the screen shows the program's picture one picture pixel
+# to one device pixel at the drawing area's corner, as much of it as the
+# restored window's drawing area holds (819 x 702 of weston's units below
+# the menu bar: device pixels at the output's scale), and beside it, where
+# the drawing area is wider, the window's background. The picture is found
+# by a band of its rows near the window's top-left corner.
+mismatch=
+same_as_picture() {
+    local i s x y vw vh band_y at fx fy
+    window_at
+    i=$(wseat_output "$WL")
+    s=${WSEAT_SCALES[i]}
+    read -r x y < <(wseat_point "$WL" "$WT")
+    vw=$((pw < 819 * s ? pw : 819 * s))
+    vh=$((ph < 702 * s ? ph : 702 * s))
+    band_y=$((vh / 2))
+    convert "$picture[${vw}x4+0+$band_y]" +repage "$XS_DIR/rows.png"
+    convert "$XS_DIR/now.ppm[$((vw + 24 * s))x$((4 + 100 * s))+$x+$((y + band_y))]" +repage "$XS_DIR/band.png"
+    at=$(compare -metric AE -subimage-search "$XS_DIR/band.png" "$XS_DIR/rows.png" null: 2>&1 |
+        sed -n 's/^0 .*@ *\([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+    if [ -z "$at" ]; then
+        mismatch="all (no row of the picture found near the window's corner)"
+        return 1
+    fi
+    read -r fx fy <<<"$at"
+    left=$((x + fx)) top=$((y + fy))
+    mismatch=$(compare -metric AE "$XS_DIR/now.ppm[${vw}x$vh+$left+$top]" "$picture[${vw}x$vh+0+0]" null: 2>&1 |
+        awk '{ printf "%d", $1 }')
+    [ "$mismatch" -eq 0 ] || return 1
+    # (The menu bar's lower edge may reach the picture's first rows.)
+    if [ "$vw" -lt $((819 * s)) ]; then
+        single_colour "$XS_DIR/now.ppm" "$((8 * s))x$((vh - 4 * s))+$((left + vw))+$((top + 4 * s))" ||
+            { mismatch="none, but the picture goes on beside itself"; return 1; }
+    fi
+    shown="${vw}x$vh of the ${pw}x$ph picture at $left,$top on output $i, scaled $s"
+}
+shows_picture() {
+    wait_until 30 "the screen to show the picture" same_as_picture ||
+        fail "$1: $mismatch pixels of the screen differ from the program's picture"
+    echo "$1: the screen shows $shown, pixel for pixel"
+}
+
+step "the picture shows one picture pixel to one device pixel, on either output, after a drag between them"
+picture=$XS_DIR/picture.png
+run "$bench" --ticks 100 --picture "$picture" --restore
+read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
+click_at "$ax" "$ay" rest
+xdotool key Return
+picture_written() { app_alive; [ -s "$picture" ]; }
+wait_until 60 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
+read -r pw ph < <(identify -format '%w %h\n' "$picture")
+restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
+wait_until 30 "the window to be restored" restored || fail "the window was not restored after the ticks"
+proto_log
+shows_picture "restored on the output scaled 1"
+drag_to 1
+shows_picture "dragged onto the output scaled 2"
+drag_to 0
+shows_picture "dragged back onto the output scaled 1"
+xsession_end "$app"
+
+echo "wayland_seat passed"

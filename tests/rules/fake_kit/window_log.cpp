@@ -1,0 +1,7 @@
+#include "window_log.h"
+
+std::vector<std::string>& WindowLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}

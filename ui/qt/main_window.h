@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kit_contract.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QMenuBar;
+class TImage;
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window as Qt makes it, from its declared layout (Tandril2.ui):
+// the menu bar with Start and About, and the drawing area in the client
+// area below it. The menu entries and every character typed in the window
+// call the rules (TForm1, Tandril2.h).
+class TMainWindow : public QMainWindow, public TMainWindowEvents {
+public:
+    // The size of the client area (below the menu bar) when not maximised.
+    static constexpr QSize DesignedClientSize{819, 702};
+
+    TMainWindow();
+    ~TMainWindow() override;
+
+    // Components, as the layout names them.
+    TImage* img = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QAction* Start1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // Maximised, as the layout wants it whenever shown.
+    void Show() { show(); }
+    TDeviceSize ClientSize() const;
+    void FitImageToClient();
+    void ShowMessage(const std::string& text, TMessageIcon icon);
+
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Ui::TForm1* ui;
+};
