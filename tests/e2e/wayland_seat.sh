@@ -149,8 +149,10 @@ wait_until 30 "the drawing area to be plain" plain || fail "the drawing area ($A
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
 click_at "$ax" "$ay" rest
 xdotool key Return
+pressed=$(date +%s.%N)
 wait_until 30 "the discs" discs || fail "the drawing area ($AREA) stays plain after Enter, the pointer resting on the panel"
-echo "the discs show after Enter"
+# A figure, not a check: the screenshots set its grain.
+echo "the discs show after Enter, seen $(awk -v a="$pressed" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s after the key"
 xsession_end "$app"
 
 step "a click on \"Start\" starts the scene: the discs show, the pointer resting on it"
@@ -178,15 +180,18 @@ moves_asked() { grep -c '\.move(' "$XS_DIR/proto.log" || true; }
 move_asked() { app_alive; [ "$(moves_asked)" -gt "$1" ]; }
 
 # title_drag FROM_X TO_X Y (weston's units, on one output): the title bar
-# pressed at FROM_X,Y, the pointer moved to TO_X once the program has asked
-# weston to move its window (until then weston moves the pointer alone), and
-# released there; then the pointer rests.
+# pressed at FROM_X,Y and the pointer moved on by more than a drag's start
+# (where the window asks weston to move it), then to TO_X once it has asked
+# (until then weston moves the pointer alone), and released there; then the
+# pointer rests.
 title_drag() {
-    local asked
+    local asked step
     asked=$(moves_asked)
-    xdotool mousemove $(wseat_point "$1" "$3") sleep 0.2 mousedown 1
+    step=$(($2 > $1 ? 6 : -6))
+    xdotool mousemove $(wseat_point "$1" "$3") sleep 0.2 mousedown 1 sleep 0.2 \
+        mousemove $(wseat_point $(($1 + step)) "$3") mousemove $(wseat_point $(($1 + 2 * step)) "$3")
     wait_until 30 "the program to ask for a move" move_asked "$asked" ||
-        fail "a press on the title bar at $1,$3 does not move the window"
+        { xdotool mouseup 1; fail "a drag of the title bar from $1,$3 does not move the window"; }
     xdotool mousemove $(wseat_point "$2" "$3") mouseup 1 sleep 0.2 $resting
 }
 
