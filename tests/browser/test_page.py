@@ -194,9 +194,16 @@ def main():
         with step(f'a Start in a {SMALL_VIEWPORT[0]} x {SMALL_VIEWPORT[1]} viewport: the warning, and nothing '
                   'else changes'):
             browser.set_viewport(*SMALL_VIEWPORT)
-            # The viewport's new size is laid out and painted.
-            before = wait_until(lambda: (lambda s: s.size == tuple(round(v * browser.ratio()) for v in SMALL_VIEWPORT)
-                                         and s)(browser.shot()), 'a screenshot of the small viewport')
+            # The viewport's new size is laid out and painted: two screenshots
+            # of that size alike (a busy machine may show a layout half done).
+            small = tuple(round(v * browser.ratio()) for v in SMALL_VIEWPORT)
+            shots = []
+
+            def settled():
+                shots[:] = shots[-1:] + [browser.shot()]
+                return (len(shots) == 2 and shots[1].size == small and tb.same(shots[0], shots[1])
+                        and shots[1])
+            before = wait_until(settled, 'a settled screenshot of the small viewport')
             browser.press_enter()
             check_dialog(wait_until(lambda: dialog(browser), 'the warning'), 'Tandril', TOO_SMALL_LINES, warning=True)
             during = browser.shot()
