@@ -81,13 +81,16 @@
   // The frame that puts a new scene's first tick: looked for at the end of
   // every animation frame after a Start, after the page's own frame work
   // (callbacks run in the order they were asked for).
+  // The Start may have come before or after this is called (a scene is
+  // counted the moment it starts, its ticks from the frames after): a scene
+  // with no tick yet when called is taken for that Start's.
   function timeFirstFrame(startedAt) {
     if (!program) return;
     const watch = ++firstFrameWatch;
-    const scenesBefore = program._bench_scenes();
+    const scenesBefore = program._bench_scenes() - (program._bench_scene_ticks() === 0 ? 1 : 0);
     function check() {
       if (watch !== firstFrameWatch) return;
-      if (program._bench_scenes() > scenesBefore) {
+      if (program._bench_scenes() > scenesBefore && program._bench_scene_ticks() >= 1) {
         firstFrameMs = performance.now() - startedAt;
         startMs = startedAt;
       } else if (performance.now() - startedAt < 5000) {
