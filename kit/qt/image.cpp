@@ -50,9 +50,7 @@ TRasterCanvas& TImage::Canvas()
         connect(window_, &QWindow::screenChanged, this, &TImage::FitShownPart);
         FitShownPart();
         container_->show();
-        canvas_ = std::make_unique<TRasterCanvas>(PixelsOf(window_->OpenPicture()), [this](const TPixelRect& r) {
-            window_->Changed(QRect(r.Left, r.Top, r.Width, r.Height));
-        });
+        canvas_ = std::make_unique<TRasterCanvas>(PixelsOf(window_->OpenPicture()), [this](const TPixelRect& r) { window_->Changed(r); });
     } else {
         // A new frame may come with a new buffer object over the same pixels.
         canvas_->Retarget(PixelsOf(window_->OpenPicture()));

@@ -85,9 +85,9 @@ void TPictureWindow::Repaint()
     }
 }
 
-void TPictureWindow::Changed(const QRect& pixels)
+void TPictureWindow::Changed(const TPixelRect& pixels)
 {
-    pending_.Add(ToPixelRect(pixels));
+    pending_.Add(pixels);
     RequestRepaint();
 }
 

@@ -26,7 +26,7 @@ public:
     QImage& OpenPicture();
 
     // Marks changed device pixels for the next repaint.
-    void Changed(const QRect& pixels);
+    void Changed(const TPixelRect& pixels);
 
     // What the next repaint will send to the screen, in logical pixels.
     QRegion PendingRepaint() const;

@@ -1,6 +1,7 @@
 // The MIT-SHM path against a real X server; skipped on other platforms (the
 // e2e test runs these under Xvfb).
 #include "picture_window.h"
+#include "pixel_rects.h"
 #include "present_xcb_shm.h"
 
 #include <QGuiApplication>
@@ -188,7 +189,7 @@ TEST(OnX11PictureWindow, FallsBackToTheBackBufferKeepingThePicture)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.devicePixelRatio(), 1.0);
     QPainter(&window.OpenPicture()).fillRect(Changed, QColor(Colour));
-    window.Changed(Changed);
+    window.Changed(ToPixelRect(Changed));
     ASSERT_TRUE(window.Presenter());
     ASSERT_STREQ(window.Presenter()->Name(), "MIT-SHM");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.PendingRepaint().isEmpty(); }, 10000));
@@ -197,7 +198,7 @@ TEST(OnX11PictureWindow, FallsBackToTheBackBufferKeepingThePicture)
     xcb_destroy_window(Connection(), xcb_window_t(window.winId()));
     const QRect dot(100, 80, 4, 4);
     QPainter(&window.OpenPicture()).fillRect(dot, Qt::black);
-    window.Changed(dot);
+    window.Changed(ToPixelRect(dot));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.PendingRepaint().isEmpty(); }, 10000));
     window.OpenPicture(); // finds the refusal
 

@@ -38,7 +38,6 @@ public:
     void FitImageToClient();
     void ShowMessage(const std::string& text, TMessageIcon icon);
 
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

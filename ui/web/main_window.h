@@ -45,7 +45,6 @@ public:
     // is shown and no message box is open over it.
     void KeyPress(char32_t Key);
 
-
 private:
     bool visible_ = false;
 };
