@@ -91,12 +91,14 @@ TEST(SceneStart, PositionRangesReachBothEndsOn1000x800)
 
 // Replays a scene from a generator seeded the same way: radius, then X and Y
 // of every try (each rejected try overlapping an earlier disc), speed,
-// heading, red, green, blue.
+// heading, red, green, blue. A try that only touches an earlier disc is
+// taken: with seed 4 one does.
 TEST(SceneStart, DrawsInTheDocumentedOrder)
 {
     constexpr int W = 800, H = 600; // crowded enough that retries happen
     int retries = 0;
-    for (std::uint64_t seed : {1u, 2u, 3u, 99u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 99u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         RandSeed(seed);
         ASSERT_TRUE(PlaceScene(W, H));
         Pcg32 rng(seed);
