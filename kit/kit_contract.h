@@ -49,11 +49,23 @@ struct TDeviceSize {
 enum class TMessageIcon { None, Warning };
 
 // TTimer: calls OnTimer every Interval milliseconds while Enabled, on the
-// thread of the windows, from their event loop (a message box's included).
-// Switching
-// it on while it runs changes nothing (it keeps its phase). Ticks are not
-// queued: one that falls due while the last still runs comes once, late,
-// and never in a burst.
+// thread of the windows, between their events, while a message box is open
+// too. Switching it on while it runs changes nothing (it keeps its phase).
+// A tick never starts while the last still runs. Where ticks fall behind,
+// the kits differ, each as its window system lets a timer keep the pace:
+//  - on the desktop (Qt, Win32) ticks are not queued: the ticks that fall
+//    due while one still runs, or while the thread is busy, come at most
+//    once, late (Qt), or not at all (Win32, whose next tick keeps the beat),
+//    and never in a burst; the event loop runs between any two ticks, so
+//    input and repaints come in even when every tick is slow;
+//  - on the page, ticks run only in its animation frames, which may come far
+//    more slowly than the ticks (a busy machine, a slow phone: a few a
+//    second), so each frame runs every tick due since the last, one after
+//    another with nothing between them; a timer that dropped them would run
+//    the animation at the frames' rate. A frame spends at most 40 ms on ticks
+//    and drops the rest, and after a stall (a hidden tab) only one overdue
+//    tick runs, so slow ticks slow the animation down there too, rather than
+//    pushing every frame further behind (kit/web/frame_loop.h).
 template <typename T>
 concept KitTimer = std::constructible_from<T, unsigned, bool, std::function<void()>>
     && requires(T& timer, const T& constTimer, bool on) {
@@ -99,12 +111,19 @@ protected:
 // its client area, below the menu bar, and offers:
 //   ClientSize()      the client area in device pixels;
 //   FitImageToClient  the drawing area takes the whole client area;
-//   ShowMessage       the modal message box: the text (UTF-8, lines joined
-//                     by CR LF), one OK button, which Esc and the box's close
-//                     box answer too, a warning sign if asked for, titled
-//                     with the application's title, centred on the main
-//                     window's screen; the ticks go on behind it while the
-//                     main window takes no input.
+//   ShowMessage       the message box: the text (UTF-8, lines joined by
+//                     CR LF), one OK button, which Esc answers too, and on
+//                     the desktop the box's close box, a warning sign if
+//                     asked for, titled with the application's title,
+//                     centred on the main window's screen (on the page, in
+//                     the page); until it is answered the main window takes no
+//                     input and the ticks go on behind it. On the desktop
+//                     (Qt, Win32) it is modal and returns once answered, the
+//                     ticks running in the box's own loop; a page cannot
+//                     wait for an answer, so there it returns at once, the
+//                     box still open, and the page's frames run the ticks.
+//                     The rules show it last in a handler, so either way is
+//                     the same to them.
 template <typename T>
 concept MainWindowFace = std::derived_from<T, TMainWindowEvents>
     && requires(T& window, const T& constWindow, const std::string& text) {

@@ -4,10 +4,11 @@
 
 #include <functional>
 
-// A timer switched by Enabled, as the windows' layouts describe them. Switching
-// it on while it runs changes nothing (unlike QTimer::start, which restarts
-// the interval). Ticks are not queued: a tick that falls due while the
-// previous one still runs is delivered once, late.
+// A timer switched on and off by SetEnabled, as the windows' rules
+// (ui/Tandril2.h, ui/CORVANE.h) use theirs. Switching it on while it runs
+// changes nothing (unlike QTimer::start, which restarts the interval). Ticks
+// are not queued: the ticks that fall due while the previous one still runs
+// are delivered once, late, and Qt counts the next interval from then.
 class TTimer : public QTimer {
 public:
     TTimer(unsigned interval, bool enabled, std::function<void()> onTimer = {})

@@ -5,12 +5,13 @@
 
 #include <functional>
 
-// A timer switched by Enabled, as the windows' layouts describe them:
-// switching it on while it runs changes nothing (it keeps its phase).
-// Its ticks come from the page's animation frames (frame_loop.h), on a beat
-// of its own counted from when it was switched on (tick_clock.h): each frame
-// runs the ticks due since the last, so the rate is the timer's, not the
-// display's. Ticks never overlap, and a stalled page brings no burst.
+// A timer switched on and off by SetEnabled, as the windows' rules
+// (ui/Tandril2.h, ui/CORVANE.h) use theirs: switching it on while it runs
+// changes nothing (it keeps its phase). Its ticks come from the page's
+// animation frames (frame_loop.h), on a beat of its own counted from when it
+// was switched on (tick_clock.h): each frame runs the ticks due since the
+// last, so the rate is the timer's, not the display's. Ticks never overlap,
+// and a stalled page brings no burst.
 class TTimer : private TFrameTicker {
 public:
     TTimer(unsigned interval, bool enabled, std::function<void()> onTimer = {});

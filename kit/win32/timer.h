@@ -5,10 +5,11 @@
 #include <atomic>
 #include <functional>
 
-// A timer switched by Enabled, as the windows' layouts describe them:
-// switching it on while it runs changes nothing (it keeps its phase), and
-// OnTimer runs on the thread that made the timer, from that thread's message
-// queue, so it runs inside any message loop there, a message box's included.
+// A timer switched on and off by SetEnabled, as the windows' rules
+// (ui/Tandril2.h, ui/CORVANE.h) use theirs: switching it on while it runs
+// changes nothing (it keeps its phase), and OnTimer runs on the thread that
+// made the timer, from that thread's message queue, so it runs inside any
+// message loop there, a message box's included.
 //
 // Why not SetTimer: Windows rounds its timers up to the system clock's
 // 15.6 ms steps, so a 10 ms SetTimer gives some 64 ticks a second; with the

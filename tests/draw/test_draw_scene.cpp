@@ -133,6 +133,8 @@ struct Unusual {
 class FrameDrawingUnusual : public FrameDrawing, public ::testing::WithParamInterface<Unusual> {};
 
 // Values no scene produces still convert to pixels without undefined behaviour.
+// On x86 an unguarded cast draws the same nothing; the sanitize preset's
+// float-cast check is what catches one, so these cases run there too.
 TEST_P(FrameDrawingUnusual, ConvertsSafely)
 {
     const Unusual u = GetParam();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +159,35 @@ TEST(EllipseHuge, EdgeCrossingThePictureIsOutlined)
     EXPECT_EQ(d.picture.At(19, 15), Black);
     EXPECT_EQ(d.picture.At(10, 15), BrushPixel);
     EXPECT_EQ(d.picture.Part(20, 0, 20, 30), TPixelPicture(20, 30, Paper));
+}
+
+// Past the walk's limit (32,768 pixels either way) the rows come from the
+// curve directly; the ellipse is still symmetric, each row equal to its
+// mirror row from the bottom and each column to its mirror from the right,
+// the middle rows reaching the sides, outlined, with the brush between.
+TEST(EllipseHuge, BeyondTheWalksLimitIsSymmetric)
+{
+    for (const auto& [w, h] : {std::pair{100, 40'000}, std::pair{40'000, 100}}) {
+        SCOPED_TRACE(testing::Message() << w << 'x' << h);
+        Drawing d(w, h);
+        d.Ellipse(0, 0, w, h);
+        ASSERT_EQ(d.changes, std::vector<TPixelRect>{DifferenceBounds(TPixelPicture(w, h, Paper), d.picture)});
+        for (int y = 0; y < h / 2; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(d.picture.At(x, y), d.picture.At(x, h - 1 - y)) << "row " << y << " column " << x;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                ASSERT_EQ(d.picture.At(x, y), d.picture.At(w - 1 - x, y)) << "row " << y << " column " << x;
+        for (const int y : {h / 2 - 1, h / 2}) {
+            int x = 0;
+            while (x < w / 2 && d.picture.At(x, y) == Paper)
+                ++x;
+            EXPECT_LE(x, 2) << "row " << y;
+            EXPECT_EQ(d.picture.At(x, y), Black) << "row " << y;
+            EXPECT_EQ(d.picture.At(w / 2, y), BrushPixel) << "row " << y;
+        }
+        EXPECT_TRUE(d.picture.GuardsIntact());
+    }
 }
 
 // The same ellipse in either byte order: the same shape, each colour's bytes

@@ -112,30 +112,49 @@ TEST_F(WindowRules, EnterStartsEveryRepeatRestartsOtherCharactersDoNothing)
 }
 
 // A tick steps the scene in the area Start sized, whatever the client area
-// has become since, and paints the 26 discs in table order.
+// has become since, and paints the 26 discs in table order. Two discs show
+// which edges it used: one heading right at the area's right edge turns
+// there, one heading right well inside the area, beyond a smaller client
+// area's edge, does not.
 TEST_F(WindowRules, ATickStepsInTheStartedAreaAndPaintsEveryDisc)
 {
-    main->Client = {900, 640};
-    main->btnClick();
-    main->Client = {1900, 1000}; // resized after Start
+    const struct {
+        TDeviceSize client; // after Start
+        const char* why;
+    } cases[] = {{{1900, 1000}, "client area grown"}, {{600, 400}, "client area shrunk"}};
+    for (const auto& c : cases) {
+        SetUp();
+        main->Client = {900, 640};
+        main->btnClick();
+        main->Client = c.client;
 
-    const DiscTable started = Discs;
-    main->tme.Fire();
-    EXPECT_FALSE(SameTable(Discs, started));
-    for (int i = 0; i < DiscCount; ++i) {
-        EXPECT_EQ(Discs[i].Radius, started[i].Radius);
-        EXPECT_EQ(Discs[i].Mark, 0);
+        const DiscTable started = Discs;
+        main->tme.Fire();
+        EXPECT_FALSE(SameTable(Discs, started)) << c.why;
+        for (int i = 0; i < DiscCount; ++i) {
+            EXPECT_EQ(Discs[i].Radius, started[i].Radius) << c.why;
+            EXPECT_EQ(Discs[i].Mark, 0) << c.why;
+        }
+        ASSERT_TRUE(main->img->HasPicture());
+        const auto& calls = main->img->Canvas().Calls;
+        ASSERT_EQ(calls.size(), std::size_t(DiscCount));
+        for (int i = 0; i < DiscCount; ++i) {
+            const TDisc& d = Discs[i];
+            EXPECT_EQ(calls[i].X1, int(RoundEven(d.X - d.Radius))) << i;
+            EXPECT_EQ(calls[i].Y2, int(RoundEven(d.Y + d.Radius))) << i;
+            EXPECT_EQ(calls[i].Color, RGBColor(int(d.Red), int(d.Green), int(d.Blue))) << i;
+        }
+        EXPECT_EQ(main->img->Width(), 900) << c.why;
+
+        // The rest parked still, apart, clear of every edge of either area.
+        for (int i = 0; i < DiscCount; ++i)
+            Discs[i] = TDisc{.X = 100.0 + (i % 8) * 50, .Y = 100.0 + (i / 8) * 50, .Radius = 10, .Mass = 10};
+        Discs[0] = TDisc{.X = 890, .Y = 320, .Speed = 5, .Angle = 0, .Radius = 10, .Mass = 10};
+        Discs[1] = TDisc{.X = 700, .Y = 500, .Speed = 5, .Angle = 0, .Radius = 10, .Mass = 10};
+        main->tme.Fire();
+        EXPECT_LT(Discs[0].X, 890) << c.why << ": the disc at the area's right edge must turn";
+        EXPECT_GT(Discs[1].X, 700) << c.why << ": the disc inside the area must go on";
     }
-    ASSERT_TRUE(main->img->HasPicture());
-    const auto& calls = main->img->Canvas().Calls;
-    ASSERT_EQ(calls.size(), std::size_t(DiscCount));
-    for (int i = 0; i < DiscCount; ++i) {
-        const TDisc& d = Discs[i];
-        EXPECT_EQ(calls[i].X1, int(RoundEven(d.X - d.Radius))) << i;
-        EXPECT_EQ(calls[i].Y2, int(RoundEven(d.Y + d.Radius))) << i;
-        EXPECT_EQ(calls[i].Color, RGBColor(int(d.Red), int(d.Green), int(d.Blue))) << i;
-    }
-    EXPECT_EQ(main->img->Width(), 900);
 }
 
 TEST_F(WindowRules, AboutShowsTheSevenLinesWithoutASignAndTheTicksGoOn)

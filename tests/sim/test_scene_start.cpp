@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -91,12 +92,14 @@ TEST(SceneStart, PositionRangesReachBothEndsOn1000x800)
 
 // Replays a scene from a generator seeded the same way: radius, then X and Y
 // of every try (each rejected try overlapping an earlier disc), speed,
-// heading, red, green, blue.
+// heading, red, green, blue. A try that only touches an earlier disc is
+// taken: with seed 4 one does.
 TEST(SceneStart, DrawsInTheDocumentedOrder)
 {
     constexpr int W = 800, H = 600; // crowded enough that retries happen
     int retries = 0;
-    for (std::uint64_t seed : {1u, 2u, 3u, 99u}) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 99u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         RandSeed(seed);
         ASSERT_TRUE(PlaceScene(W, H));
         Pcg32 rng(seed);
@@ -166,6 +169,49 @@ TEST_P(RefusedStart, ReturnsFalseAndLeavesTableUntouched)
     const auto [w, h] = GetParam();
     EXPECT_FALSE(StartScene(w, h)); // an unbounded placement loop hangs here
     EXPECT_TRUE(SameBytes(before, Discs));
+}
+
+// A refused Start gives up after MaxPlacementTries tries of the whole scene,
+// not of each disc, which would keep the window waiting 26 times as long:
+// the random source stands where a replay of exactly that many tries leaves
+// it (and untouched where the area is refused before any try).
+TEST_P(RefusedStart, GivesUpAfterTheTriesOfAWholeScene)
+{
+    const auto [w, h] = GetParam();
+    constexpr std::uint64_t Seed = 21;
+    RandSeed(Seed);
+    ASSERT_FALSE(PlaceScene(w, h));
+
+    Pcg32 rng(Seed);
+    const auto replay = [&] {
+        if (w <= 2 * MaxRadius || h <= 2 * MaxRadius)
+            return;
+        struct Placed {
+            double x, y, r;
+        };
+        std::vector<Placed> placed;
+        int tries = 0;
+        for (int i = 0; i < DiscCount; ++i) {
+            const double r = rng.Below(RadiusRange) + MinRadius;
+            for (bool free = false; !free;) {
+                if (++tries > MaxPlacementTries)
+                    return;
+                const double x = rng.Below(w - int(2 * r)) + r + 1;
+                const double y = rng.Below(h - int(2 * r)) + r + 1;
+                free = true;
+                for (const Placed& p : placed)
+                    free = free && !(p.r + r > std::sqrt((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y)));
+                if (free)
+                    placed.push_back({x, y, r});
+            }
+            for (const int n : {MaxSpeed, Degrees, 256, 256, 256})
+                rng.Below(n);
+        }
+        ADD_FAILURE() << "the replay placed the whole scene";
+    };
+    replay();
+    for (int draw = 0; draw < 4; ++draw)
+        EXPECT_EQ(Random(1 << 30), rng.Below(1 << 30)) << "draw " << draw << " after the refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(TooSmall, RefusedStart,
