@@ -42,6 +42,14 @@ if(TARGET tandril_bench)
     set_tests_properties(e2e.wayland_seat PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
         REQUIRED_FILES "$<TARGET_FILE:tandril>;$<TARGET_FILE:tandril_bench>")
+
+    # On a 3840 x 2160 screen scaled 1 and 2 (weston headless): the program
+    # ticks on after its Start, its Wayland connection never overflowed by
+    # the tiles' buffers.
+    add_test(NAME e2e.wayland_large
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_large.sh $<TARGET_FILE:tandril_bench>)
+    set_tests_properties(e2e.wayland_large PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()
 
 # The drawing suite's cases that need a real X server: MIT-SHM from either
@@ -49,6 +57,13 @@ endif()
 add_test(NAME e2e.present_x11
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_x11.sh $<TARGET_FILE:draw_tests>)
 set_tests_properties(e2e.present_x11 PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
+
+# The drawing suite's Wayland cases: a tile of the picture alone, against a
+# real compositor (weston headless).
+add_test(NAME e2e.present_wayland
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_wayland.sh $<TARGET_FILE:draw_tests>)
+set_tests_properties(e2e.present_wayland PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
 
 # On Wayland with a pointer (weston in a window of Xvfb): the title bars,
