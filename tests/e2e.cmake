@@ -34,8 +34,10 @@ if(TARGET tandril_bench)
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 
     # On Wayland with a seat and two outputs scaled 1 and 2 (weston in Xvfb):
-    # the program's first Start from the keyboard and from the menu, and its
-    # picture after a drag to the other scale and back.
+    # the program's first Start from the keyboard and from the menu; while
+    # the discs move, a restore, a maximise, a minimise and the window back,
+    # then the picture whole on the screen; and the picture after a drag to
+    # the other scale and back.
     add_test(NAME e2e.wayland_seat
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_seat.sh
                      $<TARGET_FILE:tandril> $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)

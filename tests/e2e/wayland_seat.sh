@@ -6,6 +6,12 @@
 #  - The program as shipped, started by a user: a click on the drawing area
 #    and Enter start the scene, and the discs show while the pointer rests
 #    off the window; in a second run, so does a click on "Start".
+#  - The benchmark build through a window's life while its discs move: its
+#    title bar's restore and maximise buttons, its minimise button and
+#    weston's window switcher (Super+Tab) to bring it back. After each the
+#    discs show and move, and once its ticks stop the screen shows its
+#    picture pixel for pixel (Qt destroys the picture window's surface on a
+#    minimise and makes another on the way back: the picture must follow).
 #  - The benchmark build, stopped after some ticks with its picture written
 #    and its window restored: the screen shows that picture one picture pixel
 #    to one device pixel, and so it does after the window is dragged by its
@@ -301,7 +307,7 @@ maximised_again() { window_at && [ "$WW" -ge $((W - 20)) ]; }
 
 step "while the discs move: restored and maximised again, minimised and brought back; the picture is whole and moves on"
 picture=$XS_DIR/life.png
-run "$bench" --ticks 3000 --picture "$picture" --restore
+run "$bench" --ticks 3000 --picture "$picture"
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
 click_at "$ax" "$ay" rest
 xdotool key Return
@@ -330,8 +336,7 @@ wait_until 30 "the discs to move" animating ||
 echo "minimised while animating and brought back: the discs show and move"
 wait_until 120 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
-wait_until 30 "the window to be restored" restored || fail "the window was not restored after the ticks"
-shows_picture "after those, restored once the ticks stopped"
+shows_picture "after those, once the ticks stopped"
 xsession_end "$app"
 
 step "the picture shows one picture pixel to one device pixel, on either output, after a drag between them"
