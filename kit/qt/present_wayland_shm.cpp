@@ -204,6 +204,10 @@ private:
         // whole surface pixels.
         const QSize surface = window_.handle() ? window_.handle()->geometry().size() : window_.size();
         const QRect visible(QPoint(0, 0), surface * scale_);
+        if (visible != visible_) {
+            visible_ = visible;
+            qCDebug(lcPresent, "Wayland: the window shows %dx%d of the picture", visible.width(), visible.height());
+        }
         // The next frame is asked for with the tile that changed most: a
         // compositor answers for surfaces it shows (mutter only for those),
         // and that one is likeliest to be in sight.
@@ -284,6 +288,7 @@ private:
     bool due_ = false;              // changes wait to be sent
     bool failed_ = false;
     QElapsedTimer frameAsked_;
+    QRect visible_;                 // the part of the picture the window showed at the last commit
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 // request on a surface that is gone, or on a proxy freed, ends the
 // connection with an error (or, in the sanitised build, the sanitizer's).
 #include "present_wayland_shm.h"
+#include "wayland_globals.h"
+#include "wayland_proxy.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -19,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,9 @@ TEST_P(WaylandPresenterInCompositor, FollowsTheWindowsSurfaceThroughItsLife)
     const QSize pixels = window.size() * window.devicePixelRatio();
     std::unique_ptr<TPresenter> presenter = MakeWaylandShmPresenter(window, pixels);
     ASSERT_TRUE(presenter) << "no Wayland presenter";
+    const std::unique_ptr<TWaylandGlobals> globals = TWaylandGlobals::Bind(display);
+    ASSERT_TRUE(globals);
+    std::vector<TWlRegion> squatters;
 
     const auto drawAndSend = [&](QRgb colour) {
         presenter->Open().fill(colour);
@@ -81,6 +87,13 @@ TEST_P(WaylandPresenterInCompositor, FollowsTheWindowsSurfaceThroughItsLife)
             window.hide();
             QCoreApplication::processEvents();
             ASSERT_TRUE(Roundtrip(display));
+            QCoreApplication::processEvents();
+            // Objects of another kind take the ids that Qt's surface and its
+            // companions had: a request on a proxy of those then reaches one
+            // of them, and the compositor refuses it, where it might have
+            // reached a new surface given the same id.
+            for (int i = 0; i < 8; ++i)
+                squatters.emplace_back(wl_compositor_create_region(globals->Compositor()));
             // Drawn on while hidden: nothing is sent, and nothing fails.
             ASSERT_TRUE(drawAndSend(qRgb(20, 200, 20)));
             window.show();
@@ -94,10 +107,16 @@ TEST_P(WaylandPresenterInCompositor, FollowsTheWindowsSurfaceThroughItsLife)
         }
         ASSERT_TRUE(drawAndSend(qRgb(20, 20, 200))) << "the connection failed after round " << round;
         EXPECT_FALSE(presenter->Failed());
-        // A frame goes out and is answered, on the surface the window has now.
-        ASSERT_TRUE(drawAndSend(qRgb(200, 200, 20)));
+        // More frames, past the time a frame callback is waited for (one
+        // that never comes is given up, and the window's own surface asks
+        // for the next).
+        for (int frame = 0; frame < 3; ++frame) {
+            QTest::qWait(250);
+            ASSERT_TRUE(drawAndSend(qRgb(200, 200, 20 * frame))) << "the connection failed after round " << round;
+        }
     }
     presenter.reset();
+    squatters.clear();
     EXPECT_TRUE(Roundtrip(display));
 }
 
