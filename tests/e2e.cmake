@@ -61,8 +61,16 @@ add_test(NAME e2e.present_x11
 set_tests_properties(e2e.present_x11 PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
 
-# The drawing suite's Wayland cases: a tile of the picture alone, against a
-# real compositor (weston headless).
+# On GNOME's compositor with a seat (mutter nested in Xvfb): while the discs
+# move, a restore, a maximise, a minimise and the window back; the close box.
+add_test(NAME e2e.wayland_mutter
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_mutter.sh $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
+set_tests_properties(e2e.wayland_mutter PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
+
+# The drawing suite's Wayland cases: a tile of the picture alone, and the
+# presenter through its window's life, against a real compositor (weston
+# headless).
 add_test(NAME e2e.present_wayland
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_wayland.sh $<TARGET_FILE:draw_tests>)
 set_tests_properties(e2e.present_wayland PROPERTIES

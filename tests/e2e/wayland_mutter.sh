@@ -62,7 +62,7 @@ window_at() {
     mseat_shot "$XS_DIR/now.ppm"
     unpointed "$XS_DIR/now.ppm" "$XS_DIR/now-unpointed.ppm"
     box=$(compare -fuzz 6% "$XS_DIR/desktop-unpointed.ppm" "$XS_DIR/now-unpointed.ppm" -compose src -highlight-color white -lowlight-color black png:- \
-        2>/dev/null | convert - -fill black +opaque white -bordercolor black -border 1 -format '%@' info:)
+        2>/dev/null | convert - -fill black +opaque white -bordercolor black -border 1 -format '%@' info: 2>/dev/null)
     [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" -gt 100 ] || return 1
     WW=${BASH_REMATCH[1]} WH=${BASH_REMATCH[2]} WL=$((BASH_REMATCH[3] - 1)) WT=$((BASH_REMATCH[4] - 1))
 }
