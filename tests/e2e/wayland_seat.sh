@@ -8,7 +8,8 @@
 #    off the window; in a second run, so does a click on "Start".
 #  - The benchmark build through a window's life while its discs move: its
 #    title bar's restore and maximise buttons, its minimise button and
-#    weston's window switcher (Super+Tab) to bring it back. After each the
+#    weston's window switcher (Super+Tab) to bring it back, a drag onto the
+#    output scaled 2 and a Start there. After each the
 #    discs show and move, and once its ticks stop the screen shows its
 #    picture pixel for pixel (Qt destroys the picture window's surface on a
 #    minimise and makes another on the way back: the picture must follow).
@@ -180,7 +181,8 @@ xsession_end "$app"
 # benchmark build has stopped its ticks: the log stays short).
 proto_log() {
     env $(wseat_env) stdbuf -oL weston-debug proto >"$XS_DIR/proto.log" 2>&1 &
-    xsession_track $!
+    PROTO_PID=$!
+    xsession_track $PROTO_PID
 }
 moves_asked() { grep -c '\.move(' "$XS_DIR/proto.log" || true; }
 move_asked() { app_alive; [ "$(moves_asked)" -gt "$1" ]; }
@@ -293,7 +295,10 @@ press_button() {
 animating() {
     local area
     window_at || return 1
-    area="$((WW - 16))x$((WH - 90))+$((WL + 8))+$((WT + 80))"
+    local x y sc
+    read -r x y < <(wseat_point "$WL" "$WT")
+    sc=${WSEAT_SCALES[$(wseat_output "$WL")]}
+    area="$(((WW - 16) * sc))x$(((WH - 90) * sc))+$((x + 8 * sc))+$((y + 80 * sc))"
     greater "$(colour_share "$XS_DIR/now.ppm" "$area")" 0.001 || return 1
     [ -s "$picture" ] && return 0
     cp "$XS_DIR/now.ppm" "$XS_DIR/before.ppm"
@@ -305,7 +310,7 @@ restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
 gone() { app_alive; shot "$XS_DIR/now.ppm"; ! window_box "$XS_DIR/now.ppm" >/dev/null; }
 maximised_again() { window_at && [ "$WW" -ge $((W - 20)) ]; }
 
-step "while the discs move: restored and maximised again, minimised and brought back; the picture is whole and moves on"
+step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2 and started there; the picture is whole and moves on"
 picture=$XS_DIR/life.png
 run "$bench" --ticks 3000 --picture "$picture"
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
@@ -334,6 +339,19 @@ wait_until 30 "the window to come back" back || fail "Super+Tab did not bring th
 wait_until 30 "the discs to move" animating ||
     fail "minimised while animating and brought back, the drawing area ($AREA) shows no discs, or they do not move"
 echo "minimised while animating and brought back: the discs show and move"
+window_at
+wait_until 30 "the title bar's buttons" bar_buttons "$XS_DIR/now.ppm" || fail "no buttons on the title bar"
+press_button 1
+wait_until 30 "the window to be restored" restored || fail "the maximise button did not restore the window"
+# (The log only while the window is dragged: the ticks make it long.)
+proto_log
+drag_to 1
+xsession_end "$PROTO_PID"
+read -r cx cy < <(wseat_point $((WL + WW / 2)) $((WT + WH / 2)))
+xdotool mousemove "$cx" "$cy" sleep 0.2 click 1 sleep 0.2 $resting key Return
+wait_until 30 "the discs to move" animating ||
+    fail "dragged onto the output scaled 2 and started there, the drawing area shows no discs, or they do not move"
+echo "dragged onto the output scaled 2 while animating and started there: the discs show and move"
 wait_until 120 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
 shows_picture "after those, once the ticks stopped"
@@ -348,6 +366,7 @@ xdotool key Return
 wait_until 60 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
 wait_until 30 "the window to be restored" restored || fail "the window was not restored after the ticks"
+rm -f "$XS_DIR/proto.log"
 proto_log
 shows_picture "restored on the output scaled 1"
 drag_to 1
