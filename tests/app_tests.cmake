@@ -22,11 +22,14 @@ add_executable(draw_tests
     draw/test_draw_scene.cpp
     draw/test_image.cpp
     draw/test_shared_memory.cpp
+    draw/test_wayland_presenter.cpp
+    draw/test_wayland_tile.cpp
 )
 target_link_libraries(draw_tests PRIVATE tandril_draw tandril_kit tandril_raster tandril_refuse_memory Qt6::Test Qt6::GuiPrivate
-                      GTest::gtest PkgConfig::TANDRIL_XCB_SHM)
-# The cases that need an X server or two screens run apart, below and in e2e.
-gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:AnotherScale.*"
+                      GTest::gtest PkgConfig::TANDRIL_XCB_SHM PkgConfig::TANDRIL_WAYLAND)
+# The cases that need an X server, a Wayland compositor or two screens run
+# apart, below and in e2e.
+gtest_discover_tests(draw_tests TEST_FILTER "-*OnX11*:*InCompositor*:AnotherScale.*"
                      PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS draw)
 # The drawing area's sizes, display and repaints once more at other device
 # pixel ratios, on a screen whose size they do not divide (the Wayland

@@ -34,14 +34,24 @@ if(TARGET tandril_bench)
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 
     # On Wayland with a seat and two outputs scaled 1 and 2 (weston in Xvfb):
-    # the program's first Start from the keyboard and from the menu, and its
-    # picture after a drag to the other scale and back.
+    # the program's first Start from the keyboard and from the menu; while
+    # the discs move, a restore, a maximise, a minimise and the window back,
+    # then the picture whole on the screen; and the picture after a drag to
+    # the other scale and back.
     add_test(NAME e2e.wayland_seat
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_seat.sh
                      $<TARGET_FILE:tandril> $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)
     set_tests_properties(e2e.wayland_seat PROPERTIES
         LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
         REQUIRED_FILES "$<TARGET_FILE:tandril>;$<TARGET_FILE:tandril_bench>")
+
+    # On a 3840 x 2160 screen scaled 1 and 2 (weston headless): the program
+    # ticks on after its Start, its Wayland connection never overflowed by
+    # the tiles' buffers.
+    add_test(NAME e2e.wayland_large
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_large.sh $<TARGET_FILE:tandril_bench>)
+    set_tests_properties(e2e.wayland_large PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril_bench>)
 endif()
 
 # The drawing suite's cases that need a real X server: MIT-SHM from either
@@ -49,6 +59,21 @@ endif()
 add_test(NAME e2e.present_x11
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_x11.sh $<TARGET_FILE:draw_tests>)
 set_tests_properties(e2e.present_x11 PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
+
+# On GNOME's compositor with a seat (mutter nested in Xvfb): while the discs
+# move, a restore, a maximise, a minimise and the window back; the close box.
+add_test(NAME e2e.wayland_mutter
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_mutter.sh $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
+set_tests_properties(e2e.wayland_mutter PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
+
+# The drawing suite's Wayland cases: a tile of the picture alone, and the
+# presenter through its window's life, against a real compositor (weston
+# headless).
+add_test(NAME e2e.present_wayland
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/present_wayland.sh $<TARGET_FILE:draw_tests>)
+set_tests_properties(e2e.present_wayland PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
 
 # On Wayland with a pointer (weston in a window of Xvfb): the title bars,

@@ -1,8 +1,11 @@
 #include "present_wayland_shm.h"
 
-#include "buffer_damage.h"
-#include "pixel_rects.h"
-#include "memfd.h"
+#include "wayland_globals.h"
+#include "wayland_picture.h"
+#include "wayland_proxy.h"
+#include "wayland_shm_pool.h"
+#include "wayland_surface_life.h"
+#include "wayland_tile.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -10,21 +13,10 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
-#include <wayland-client.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// wl_compositor 4 brings damage in buffer pixels.
-constexpr uint32_t CompositorVersion = 4;
-constexpr int BytesPerPixel = 4;
 // How long a frame callback is waited for before frames go on without it.
 constexpr qint64 FrameWaitMs = 100;
 
@@ -35,29 +27,13 @@ constexpr qint64 FrameWaitMs = 100;
 // near the discs themselves.
 constexpr int TileSize = 128;
 
-// The picture, in memory the kernel may back with huge pages. The copies
-// into the tiles and the drawing run down the picture's columns, a page per
-// row with small pages; with huge ones the picture needs a few TLB entries
-// instead of thousands (about a tenth of the program's time here).
-QImage MakePicture(QSize pixels)
-{
-    constexpr size_t HugePage = size_t(2) << 20;
-    const qsizetype stride = qsizetype(pixels.width()) * BytesPerPixel;
-    const size_t bytes = (size_t(stride) * size_t(pixels.height()) + HugePage - 1) / HugePage * HugePage;
-    void* memory = bytes > 0 ? std::aligned_alloc(HugePage, bytes) : nullptr;
-    if (!memory)
-        return QImage(pixels, QImage::Format_RGB32);
-    // Only a hint: without huge pages the picture works the same.
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return QImage(static_cast<uchar*>(memory), pixels.width(), pixels.height(), stride, QImage::Format_RGB32,
-                  [](void* block) { std::free(block); }, memory);
-}
-
 // A window's own Wayland surface, or null while it has none.
 wl_surface* SurfaceOf(QWindow& window)
 {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    return native ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window)) : nullptr;
+    return native && window.handle()
+               ? static_cast<wl_surface*>(native->nativeResourceForWindow("surface", &window))
+               : nullptr;
 }
 
 // The window system's own scale of a window's surface, whole surface pixels
@@ -67,275 +43,25 @@ int SurfaceScale(const QWindow& window)
     return window.handle() ? qMax(1, qRound(window.handle()->devicePixelRatio())) : 1;
 }
 
-// The globals this path needs, bound on a queue of our own so that Qt's
-// handlers see nothing of the round trip; afterwards their objects' events go
-// to the display's default queue, which Qt dispatches on this thread.
-struct Globals {
-    wl_compositor* compositor = nullptr;
-    wl_subcompositor* subcompositor = nullptr;
-    wl_shm* shm = nullptr;
-
-    void Destroy()
-    {
-        if (compositor)
-            wl_compositor_destroy(compositor);
-        if (subcompositor)
-            wl_subcompositor_destroy(subcompositor);
-        if (shm)
-            wl_shm_destroy(shm);
-        *this = {};
-    }
-};
-
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version)
-{
-    auto* globals = static_cast<Globals*>(data);
-    if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= CompositorVersion)
-        globals->compositor = static_cast<wl_compositor*>(
-            wl_registry_bind(registry, name, &wl_compositor_interface, CompositorVersion));
-    else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
-        globals->subcompositor =
-            static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
-    else if (std::strcmp(interface, wl_shm_interface.name) == 0)
-        globals->shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
-}
-
-void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
-
-const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemoved};
-
-Globals BindGlobals(wl_display* display)
-{
-    Globals globals;
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
-    wl_registry* registry = wl_display_get_registry(wrapper);
-    wl_registry_add_listener(registry, &RegistryListener, &globals);
-    wl_display_roundtrip_queue(display, queue);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(wrapper);
-    for (void* proxy : {static_cast<void*>(globals.compositor), static_cast<void*>(globals.subcompositor),
-                        static_cast<void*>(globals.shm)})
-        if (proxy)
-            wl_proxy_set_queue(static_cast<wl_proxy*>(proxy), nullptr);
-    wl_event_queue_destroy(queue);
-    return globals;
-}
-
-// Shared memory for some buffers, given to the compositor as a pool.
-struct TShmMemory {
-    uchar* pixels = nullptr;
-    qsizetype bytes = 0;
-    wl_shm_pool* pool = nullptr;
-
-    bool Make(wl_shm* shm, qsizetype size)
-    {
-        const TMappedMemfd memfd = MapSharedMemory("tandril-picture", size_t(size));
-        if (!memfd.memory)
-            return false;
-        pixels = static_cast<uchar*>(memfd.memory);
-        bytes = size;
-        pool = wl_shm_create_pool(shm, memfd.fd, int32_t(size));
-        close(memfd.fd);
-        return true;
-    }
-
-    void Free()
-    {
-        if (pool)
-            wl_shm_pool_destroy(pool);
-        if (pixels)
-            munmap(pixels, size_t(bytes));
-        *this = {};
-    }
-};
-
-// One tile of the picture: a subsurface with two buffers that take turns.
-class TTile {
-public:
-    TTile(QRect area, int scale, wl_surface* surface, wl_subsurface* subsurface)
-        : area_(area), scale_(scale), surface_(surface), subsurface_(subsurface), damage_(area)
-    {
-    }
-    TTile(const TTile&) = delete;
-    TTile& operator=(const TTile&) = delete;
-
-    ~TTile()
-    {
-        FreeBuffers();
-        wl_subsurface_destroy(subsurface_);
-        wl_surface_destroy(surface_);
-    }
-
-    void Changed(const QRect& pixels) { damage_.Changed(pixels); }
-    bool Shown() const { return !shown_.isEmpty(); }
-    bool FrameDue() const { return damage_.FrameDue() || shownChanged_; }
-
-    // The part of the picture the window shows now: buffers are cut to it,
-    // so that nothing shows beyond the window.
-    void Show(const QRect& visible)
-    {
-        QRect shown = area_ & visible;
-        // A buffer is whole surface pixels: scale x scale of ours each. A
-        // picture that ends within one (one made on an output of another
-        // scale) goes on to its end, transparent there, so that its last
-        // row and column still show; the window's surface is that large.
-        const auto whole = [this](int length) { return (length + scale_ - 1) / scale_ * scale_; };
-        shown.setSize(QSize(whole(shown.width()), whole(shown.height())));
-        if (shown.isEmpty())
-            shown = QRect();
-        if (shown == shown_)
-            return;
-        shown_ = shown;
-        shownChanged_ = true;
-        FreeBuffers();
-        damage_ = TBufferDamage(area_);
-        damage_.Changed(area_);
-    }
-
-    // The area of what changed since the last frame.
-    qint64 FrameArea() const
-    {
-        qint64 area = 0;
-        for (const TPixelRect& r : damage_.FrameDamage())
-            area += Area(r);
-        return area;
-    }
-
-    // Asks for the compositor's next frame along with this tile's commit.
-    wl_callback* AskFrame() { return wl_surface_frame(surface_); }
-
-    enum class Sent { Done, Waiting, NoMemory };
-
-    // Sends what changed since the last frame, if a buffer is free; Waiting
-    // when the tile has to wait for one, NoMemory when its buffers cannot be
-    // made.
-    Sent Commit(wl_shm* shm, const QImage& picture)
-    {
-        if (shown_.isEmpty()) {
-            if (shownChanged_) {
-                wl_surface_attach(surface_, nullptr, 0, 0);
-                wl_surface_commit(surface_);
-            }
-            shownChanged_ = false;
-            damage_.Sent();
-            return Sent::Done;
-        }
-        if (!memory_.pixels && !MakeBuffers(shm))
-            return Sent::NoMemory;
-        int slot = -1;
-        for (int i = 0; i < Slots; ++i)
-            if (!slots_[std::size_t(i)].held) {
-                slot = i;
-                break;
-            }
-        if (slot < 0)
-            return Sent::Waiting;
-        Slot& s = slots_[std::size_t(slot)];
-
-        // Only what this buffer lacks, cut to the part shown.
-        const int stride = shown_.width() * BytesPerPixel;
-        uchar* base = memory_.pixels + qsizetype(slot) * stride * shown_.height();
-        const uchar* from = picture.constBits();
-        const qsizetype fromStride = picture.bytesPerLine();
-        for (const TPixelRect& lacking : damage_.Lacking(slot)) {
-            const QRect r = ToQRect(lacking) & shown_;
-            if (r.isEmpty())
-                continue;
-            const size_t rowBytes = size_t(r.width()) * BytesPerPixel;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(base + qsizetype(y - shown_.y()) * stride + (r.x() - shown_.x()) * BytesPerPixel,
-                            from + y * fromStride + r.x() * BytesPerPixel, rowBytes);
-        }
-        damage_.Filled(slot);
-
-        wl_surface_attach(surface_, s.buffer, 0, 0);
-        if (shownChanged_) {
-            wl_surface_damage_buffer(surface_, 0, 0, shown_.width(), shown_.height());
-        } else {
-            for (const TPixelRect& changed : damage_.FrameDamage()) {
-                const QRect r = (ToQRect(changed) & shown_).translated(-shown_.topLeft());
-                if (!r.isEmpty())
-                    wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
-            }
-        }
-        wl_surface_commit(surface_);
-        s.held = true;
-        shownChanged_ = false;
-        damage_.Sent();
-        return Sent::Done;
-    }
-
-private:
-    static constexpr int Slots = 2;
-    struct Slot {
-        wl_buffer* buffer = nullptr;
-        bool held = false;  // by the compositor, from the commit to the release
-    };
-
-    bool MakeBuffers(wl_shm* shm)
-    {
-        const int stride = shown_.width() * BytesPerPixel;
-        const qsizetype bytes = qsizetype(stride) * shown_.height();
-        if (!memory_.Make(shm, bytes * Slots))
-            return false;
-        // New memory is zeros: where the buffer goes beyond the picture, it
-        // is transparent with alpha. The picture's own pixels are opaque
-        // either way: Qt's RGB32 and the rasteriser put 0xFF where alpha is.
-        const uint32_t format = area_.contains(shown_) ? WL_SHM_FORMAT_XRGB8888 : WL_SHM_FORMAT_ARGB8888;
-        for (int i = 0; i < Slots; ++i) {
-            Slot& s = slots_[std::size_t(i)];
-            s.buffer = wl_shm_pool_create_buffer(memory_.pool, int32_t(bytes * i), shown_.width(), shown_.height(),
-                                                 stride, format);
-            wl_buffer_add_listener(s.buffer, &BufferListener, &s);
-            damage_.AddBuffer();
-        }
-        return true;
-    }
-
-    void FreeBuffers()
-    {
-        for (Slot& s : slots_) {
-            if (s.buffer)
-                wl_buffer_destroy(s.buffer);
-            s = {};
-        }
-        memory_.Free();
-    }
-
-    static void OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->held = false; }
-    static constexpr wl_buffer_listener BufferListener = {OnRelease};
-
-    QRect area_;
-    int scale_;
-    QRect shown_;
-    bool shownChanged_ = false;
-    wl_surface* surface_;
-    wl_subsurface* subsurface_;
-    TBufferDamage damage_;
-    TShmMemory memory_;
-    std::array<Slot, Slots> slots_{};
-};
+// The window's own surface holds the tiles; it is mapped only with a buffer,
+// so it gets one transparent surface pixel, under the tiles.
+std::size_t AnchorBytes(int scale) { return std::size_t(scale) * std::size_t(scale) * 4; }
 
 class TWaylandShmPresenter : public TPresenter {
 public:
-    TWaylandShmPresenter(QWindow& window, wl_display* display, wl_surface* parent, Globals globals, QSize pixels,
-                         int scale)
-        : window_(window), display_(display), parent_(parent), globals_(globals), scale_(scale),
-          picture_(MakePicture(pixels))
+    TWaylandShmPresenter(QWindow& window, wl_display* display, std::unique_ptr<TWaylandGlobals> globals,
+                         QSize pixels)
+        : window_(window), display_(display), globals_(std::move(globals)), picture_(MakeWaylandPicture(pixels)),
+          life_(window, [this] { LetGoOfSurface(); })
     {
-        picture_.fill(Qt::white);
-        MakeTiles();
-        MakeAnchor();
+        if (life_.Following())
+            HangOnSurface();
     }
 
     ~TWaylandShmPresenter() override
     {
-        DropFrame();
-        tiles_.clear();
-        FreeAnchor();
-        globals_.Destroy();
+        LetGoOfSurface();
+        globals_.reset();
         wl_display_flush(display_);
     }
 
@@ -351,10 +77,8 @@ public:
         // A compositor may never answer for a surface it no longer shows
         // (covered by another window): the frame is not waited for beyond
         // a few refreshes.
-        if (frame_ && frameAsked_.hasExpired(FrameWaitMs)) {
-            wl_callback_destroy(frame_);
-            frame_ = nullptr;
-        }
+        if (frame_ && frameAsked_.hasExpired(FrameWaitMs))
+            frame_.reset();
         // Between two frames the changes only gather.
         if (!frame_ && !failed_)
             Commit();
@@ -364,13 +88,17 @@ public:
 
     bool Failed() const override { return failed_; }
 
-    // Whether the window's own surface has its buffer: without one there is
-    // no shared memory for any.
+    // Whether the picture hangs on the window's surface, with shared memory
+    // for its tiles.
     bool Anchored() const { return anchor_ != nullptr; }
 
 private:
     void Changed(const QRect& pixels)
     {
+        // Without a surface there are no tiles: the whole picture goes once
+        // there is one again.
+        if (tiles_.empty())
+            return;
         const QRect part = pixels & picture_.rect();
         if (part.isEmpty())
             return;
@@ -382,75 +110,55 @@ private:
                 tiles_[std::size_t(ty * tilesAcross_ + tx)]->Changed(part);
     }
 
-    // The picture in tiles of whole surface pixels, each a subsurface of the
-    // window's own, placed at the window surface's next commit.
-    void MakeTiles()
+    // The picture on the window's surface as it is now, at its scale: tiles
+    // of whole surface pixels, each a subsurface of it, placed at its next
+    // commit, their buffers and the window's own pixel in one pool. They all
+    // show the whole picture at their first commit. False where the window
+    // has no surface, or no shared memory can be had.
+    bool HangOnSurface()
     {
-        tiles_.clear();
+        parent_ = SurfaceOf(window_);
+        if (!parent_)
+            return false;
+        scale_ = SurfaceScale(window_);
         const int size = (TileSize + scale_ - 1) / scale_ * scale_;
         tileSize_ = size;
         tilesAcross_ = (picture_.width() + size - 1) / size;
+        std::vector<QRect> areas;
+        std::size_t bytes = AnchorBytes(scale_);
         for (int y = 0; y < picture_.height(); y += size)
             for (int x = 0; x < picture_.width(); x += size) {
-                const QRect area = QRect(x, y, size, size) & picture_.rect();
-                wl_surface* surface = wl_compositor_create_surface(globals_.compositor);
-                wl_subsurface* sub = wl_subcompositor_get_subsurface(globals_.subcompositor, surface, parent_);
-                wl_subsurface_set_position(sub, x / scale_, y / scale_);
-                wl_surface_set_buffer_scale(surface, scale_);
-                // Each tile's frames go to the screen as they are committed.
-                wl_subsurface_set_desync(sub);
-                // Input belongs to the window beneath.
-                wl_region* none = wl_compositor_create_region(globals_.compositor);
-                wl_surface_set_input_region(surface, none);
-                wl_region_destroy(none);
-                tiles_.push_back(std::make_unique<TTile>(area, scale_, surface, sub));
+                areas.push_back(QRect(x, y, size, size) & picture_.rect());
+                bytes += TWaylandTile::PoolBytes(areas.back(), scale_);
             }
-    }
-
-    // The window's own surface holds the tiles; it is mapped only with a
-    // buffer, so it gets one transparent surface pixel, under the tiles.
-    void MakeAnchor()
-    {
-        const int stride = scale_ * BytesPerPixel;
-        if (!anchorMemory_.Make(globals_.shm, stride * scale_))
-            return;
-        std::memset(anchorMemory_.pixels, 0, size_t(stride * scale_));
-        anchor_ = wl_shm_pool_create_buffer(anchorMemory_.pool, 0, scale_, scale_, stride, WL_SHM_FORMAT_ARGB8888);
-    }
-
-    void FreeAnchor()
-    {
-        if (anchor_)
-            wl_buffer_destroy(anchor_);
-        anchor_ = nullptr;
-        anchorMemory_.Free();
-    }
-
-    void DropFrame()
-    {
-        if (frame_)
-            wl_callback_destroy(frame_);
-        frame_ = nullptr;
-    }
-
-    // On an output of another scale the picture keeps its pixels, one to a
-    // device pixel: its tiles and the window's pixel are made anew at that
-    // scale (Qt gives the window's surface the output's buffer scale, which
-    // its next commit applies), and all of it is sent again. False when no
-    // shared memory is left for the window's pixel.
-    bool FollowScale()
-    {
-        const int scale = SurfaceScale(window_);
-        if (scale == scale_)
-            return true;
-        qCDebug(lcPresent, "Wayland: the window's scale is now %d", scale);
-        DropFrame();
-        FreeAnchor();
-        scale_ = scale;
-        MakeTiles();
-        MakeAnchor();
+        pool_ = TShmPool::Make(globals_->Shm(), bytes);
+        if (!pool_)
+            return false;
+        std::size_t offset = 0;
+        tiles_.reserve(areas.size());
+        for (const QRect& area : areas) {
+            tiles_.push_back(std::make_unique<TWaylandTile>(globals_->Compositor(), globals_->Subcompositor(),
+                                                            parent_, *pool_, offset, area, scale_));
+            offset += TWaylandTile::PoolBytes(area, scale_);
+        }
+        anchor_ = pool_->CreateBuffer(offset, scale_, scale_, scale_ * 4, WL_SHM_FORMAT_ARGB8888);
         anchored_ = false;
-        return anchor_ != nullptr;
+        placed_ = false;
+        return true;
+    }
+
+    // Everything of ours on the window's surface goes: the frame asked for,
+    // the tiles, the window's pixel, then the pool. Called before Qt
+    // destroys the surface, and before the tiles are made anew.
+    void LetGoOfSurface()
+    {
+        frame_.reset();
+        tiles_.clear();
+        anchor_.reset();
+        pool_.reset();
+        parent_ = nullptr;
+        anchored_ = false;
+        placed_ = false;
     }
 
     // Qt places a child window's surface in its parent's with requests that
@@ -473,20 +181,37 @@ private:
         // when the window is hidden): nothing is sent until it is shown again.
         if (!due_ || !window_.isExposed())
             return;
-        if (!FollowScale()) {
-            // The picture goes on another way (presenter.h).
-            qCDebug(lcPresent, "Wayland failed: no shared memory for the window's pixel");
-            failed_ = true;
-            return;
+        // On a new surface (the window shown again), or on an output of
+        // another scale, the picture keeps its pixels, one to a device pixel:
+        // its tiles and the window's pixel are made anew at the surface's
+        // scale (Qt gives the window's surface the output's buffer scale,
+        // which its next commit applies), and all of it is sent again; what
+        // the old ones took goes first.
+        if (!parent_ || SurfaceScale(window_) != scale_) {
+            LetGoOfSurface();
+            if (!HangOnSurface()) {
+                if (!parent_)
+                    return;
+                // The picture goes on another way (presenter.h).
+                qCDebug(lcPresent, "Wayland failed: no shared memory for the tiles");
+                LetGoOfSurface();
+                failed_ = true;
+                return;
+            }
+            qCDebug(lcPresent, "Wayland: %zu tiles on the window's surface, scale %d", tiles_.size(), scale_);
         }
         // The part of the picture the window shows now: its surface, in
         // whole surface pixels.
         const QSize surface = window_.handle() ? window_.handle()->geometry().size() : window_.size();
         const QRect visible(QPoint(0, 0), surface * scale_);
+        if (visible != visible_) {
+            visible_ = visible;
+            qCDebug(lcPresent, "Wayland: the window shows %dx%d of the picture", visible.width(), visible.height());
+        }
         // The next frame is asked for with the tile that changed most: a
         // compositor answers for surfaces it shows (mutter only for those),
         // and that one is likeliest to be in sight.
-        TTile* asking = nullptr;
+        TWaylandTile* asking = nullptr;
         qint64 most = -1;
         for (auto& tile : tiles_) {
             tile->Show(visible);
@@ -501,22 +226,13 @@ private:
         for (auto& tile : tiles_) {
             if (!tile->FrameDue())
                 continue;
-            wl_callback* frame = tile.get() == asking ? tile->AskFrame() : nullptr;
-            const TTile::Sent sent = tile->Commit(globals_.shm, picture_);
-            if (sent == TTile::Sent::Done) {
+            TWlCallback frame(tile.get() == asking ? tile->AskFrame() : nullptr);
+            if (tile->Commit(picture_)) {
                 if (frame)
-                    AwaitFrame(frame);
-                continue;
+                    AwaitFrame(std::move(frame));
+            } else {
+                waiting = true;
             }
-            if (frame)
-                wl_callback_destroy(frame);
-            if (sent == TTile::Sent::NoMemory) {
-                // The picture goes on another way (presenter.h).
-                qCDebug(lcPresent, "Wayland failed: no shared memory for a tile's buffers");
-                failed_ = true;
-                return;
-            }
-            waiting = true;
         }
         due_ = waiting;
         // The window's own surface: its pixel and the tiles' places, once
@@ -524,10 +240,10 @@ private:
         // for it. The first time, the window's own place in its parent too.
         if (!anchored_ || !frame_) {
             if (!anchored_)
-                wl_surface_attach(parent_, anchor_, 0, 0);
+                wl_surface_attach(parent_, anchor_.get(), 0, 0);
             anchored_ = true;
             if (!frame_)
-                AwaitFrame(wl_surface_frame(parent_));
+                AwaitFrame(TWlCallback(wl_surface_frame(parent_)));
             wl_surface_commit(parent_);
             if (!placed_)
                 CommitAncestors();
@@ -536,18 +252,17 @@ private:
         wl_display_flush(display_);
     }
 
-    void AwaitFrame(wl_callback* frame)
+    void AwaitFrame(TWlCallback frame)
     {
-        frame_ = frame;
-        wl_callback_add_listener(frame_, &FrameListener, this);
+        frame_ = std::move(frame);
+        wl_callback_add_listener(frame_.get(), &FrameListener, this);
         frameAsked_.start();
     }
 
-    static void OnFrame(void* data, wl_callback* callback, uint32_t)
+    static void OnFrame(void* data, wl_callback*, uint32_t)
     {
         auto* self = static_cast<TWaylandShmPresenter*>(data);
-        wl_callback_destroy(callback);
-        self->frame_ = nullptr;
+        self->frame_.reset();
         if (!self->failed_)
             self->Commit();
     }
@@ -555,21 +270,25 @@ private:
 
     QWindow& window_;
     wl_display* display_;
-    wl_surface* parent_;
-    Globals globals_;
-    int scale_;  // our pixels per surface pixel
+    std::unique_ptr<TWaylandGlobals> globals_;
     QImage picture_;
+    // What hangs on the window's surface, in the order it goes: the frame
+    // asked for, the tiles, the window's pixel, the pool under both.
+    wl_surface* parent_ = nullptr;  // Qt's; null while the window has none
+    int scale_ = 1;                 // our pixels per surface pixel
     int tileSize_ = TileSize;
     int tilesAcross_ = 0;
-    std::vector<std::unique_ptr<TTile>> tiles_;
-    TShmMemory anchorMemory_;
-    wl_buffer* anchor_ = nullptr;
+    std::unique_ptr<TShmPool> pool_;
+    TWlBuffer anchor_;
+    std::vector<std::unique_ptr<TWaylandTile>> tiles_;
+    TWlCallback frame_;             // the compositor has yet to ask for the next frame
+    TWaylandSurfaceLife life_;
     bool anchored_ = false;         // the window's surface holds the pixel and these tiles
     bool placed_ = false;           // the window's surface has its place in its parent's
     bool due_ = false;              // changes wait to be sent
     bool failed_ = false;
     QElapsedTimer frameAsked_;
-    wl_callback* frame_ = nullptr;  // the compositor has yet to ask for the next frame
+    QRect visible_;                 // the part of the picture the window showed at the last commit
 };
 
 } // namespace
@@ -582,21 +301,19 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         qCDebug(lcPresent, "not on Wayland");
         return nullptr;
     }
-    wl_surface* surface = SurfaceOf(window);
-    if (!surface) {
+    if (!SurfaceOf(window)) {
         qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
         return nullptr;
     }
-    Globals globals = BindGlobals(display);
-    if (!globals.compositor || !globals.subcompositor || !globals.shm) {
-        qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm", CompositorVersion);
-        globals.Destroy();
+    std::unique_ptr<TWaylandGlobals> globals = TWaylandGlobals::Bind(display);
+    if (!globals) {
+        qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm",
+                TWaylandGlobals::CompositorVersion);
         return nullptr;
     }
-    auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, surface, globals, pixels,
-                                                           SurfaceScale(window));
+    auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, std::move(globals), pixels);
     if (!presenter->Anchored()) {
-        qCDebug(lcPresent, "no shared memory for Wayland buffers");
+        qCDebug(lcPresent, "no shared memory for Wayland buffers, or Qt does not say when the window's surface goes");
         return nullptr;
     }
     return presenter;

@@ -131,7 +131,7 @@ picture=$WS_DIR/picture.png
 # weston's protocol log (its --debug allows it), written line by line. The
 # splash is up for a second at most, counted from its creation, and on a
 # loaded machine the window system's start-up takes much of that second
-# (loading EGL for the frames most of all): a follower reads the log as it
+# (the libraries and Qt's plugins loading): a follower reads the log as it
 # grows and holds the program (SIGSTOP) the moment it has committed the
 # splash's first picture, so that the screen is read while the splash shows,
 # however long that takes. The log tells what became of the splash

@@ -6,6 +6,13 @@
 #  - The program as shipped, started by a user: a click on the drawing area
 #    and Enter start the scene, and the discs show while the pointer rests
 #    off the window; in a second run, so does a click on "Start".
+#  - The benchmark build through a window's life while its discs move: its
+#    title bar's restore and maximise buttons, its minimise button and
+#    weston's window switcher (Super+Tab) to bring it back, a drag onto the
+#    output scaled 2 and a Start there. After each the
+#    discs show and move, and once its ticks stop the screen shows its
+#    picture pixel for pixel (Qt destroys the picture window's surface on a
+#    minimise and makes another on the way back: the picture must follow).
 #  - The benchmark build, stopped after some ticks with its picture written
 #    and its window restored: the screen shows that picture one picture pixel
 #    to one device pixel, and so it does after the window is dragged by its
@@ -174,7 +181,8 @@ xsession_end "$app"
 # benchmark build has stopped its ticks: the log stays short).
 proto_log() {
     env $(wseat_env) stdbuf -oL weston-debug proto >"$XS_DIR/proto.log" 2>&1 &
-    xsession_track $!
+    PROTO_PID=$!
+    xsession_track $PROTO_PID
 }
 moves_asked() { grep -c '\.move(' "$XS_DIR/proto.log" || true; }
 move_asked() { app_alive; [ "$(moves_asked)" -gt "$1" ]; }
@@ -266,17 +274,99 @@ shows_picture() {
     echo "$1: the screen shows $shown, pixel for pixel"
 }
 
+# ---------------------------------------------------------------------------
+# A window's life while the discs move: the title bar's buttons (the last
+# three marks on its light grey: minimise, maximise or restore, close), of
+# the window on the first output whose box window_at found (WL, WT, WW).
+bar_buttons() {
+    local marks
+    mapfile -t marks < <(text_blocks "$1" "$((WW - 8))x22+$((WL + 4))+$((WT + 4))" 0.85)
+    [ ${#marks[@]} -ge 5 ] || return 1
+    BUTTONS=("${marks[@]: -3}")
+}
+press_button() {
+    local x0 x1 y0 y1
+    read -r x0 x1 y0 y1 <<<"${BUTTONS[$1]}"
+    click_at $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) rest
+}
+# Still drawing while the ticks go on: the drawing area shows discs, and
+# changes within a few seconds (once the ticks have stopped, discs only).
+# The drawing area is the window's box less its frame and menu bar, inset.
+animating() {
+    local area
+    window_at || return 1
+    local x y sc
+    read -r x y < <(wseat_point "$WL" "$WT")
+    sc=${WSEAT_SCALES[$(wseat_output "$WL")]}
+    area="$(((WW - 16) * sc))x$(((WH - 90) * sc))+$((x + 8 * sc))+$((y + 80 * sc))"
+    greater "$(colour_share "$XS_DIR/now.ppm" "$area")" 0.001 || return 1
+    [ -s "$picture" ] && return 0
+    cp "$XS_DIR/now.ppm" "$XS_DIR/before.ppm"
+    moved() { app_alive; shot "$XS_DIR/now.ppm"; [ "$(changed_pixels "$XS_DIR/before.ppm" "$XS_DIR/now.ppm" "$area")" -gt 0 ]; }
+    wait_until 20 "the discs to move" moved
+}
+picture_written() { app_alive; [ -s "$picture" ]; }
+restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
+gone() { app_alive; shot "$XS_DIR/now.ppm"; ! window_box "$XS_DIR/now.ppm" >/dev/null; }
+maximised_again() { window_at && [ "$WW" -ge $((W - 20)) ]; }
+
+step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2 and started there; the picture is whole and moves on"
+picture=$XS_DIR/life.png
+run "$bench" --ticks 3000 --picture "$picture"
+read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
+click_at "$ax" "$ay" rest
+xdotool key Return
+wait_until 30 "the discs" discs || fail "the drawing area ($AREA) stays plain after Enter"
+window_at
+wait_until 30 "the title bar's buttons" bar_buttons "$XS_DIR/now.ppm" || fail "no buttons on the title bar"
+press_button 1
+wait_until 30 "the window to be restored" restored || fail "the maximise button did not restore the window"
+wait_until 30 "the discs to move" animating || fail "restored while animating, the discs do not show or move"
+echo "restored while animating: the discs show and move"
+window_at
+wait_until 30 "the title bar's buttons" bar_buttons "$XS_DIR/now.ppm" || fail "no buttons on the restored window's title bar"
+press_button 1
+wait_until 30 "the window to be maximised" maximised_again || fail "the maximise button did not maximise the window again"
+wait_until 30 "the discs to move" animating || fail "maximised again while animating, the discs do not show or move"
+echo "maximised again while animating: the discs show and move"
+window_at
+wait_until 30 "the title bar's buttons" bar_buttons "$XS_DIR/now.ppm" || fail "no buttons on the title bar"
+press_button 0
+wait_until 30 "the window to be minimised" gone || fail "the minimise button left the window on the screen"
+xdotool mousemove $((W / 2)) $((H / 2)) key super+Tab sleep 0.2 $resting
+back() { window_at; }
+wait_until 30 "the window to come back" back || fail "Super+Tab did not bring the window back"
+wait_until 30 "the discs to move" animating ||
+    fail "minimised while animating and brought back, the drawing area ($AREA) shows no discs, or they do not move"
+echo "minimised while animating and brought back: the discs show and move"
+window_at
+wait_until 30 "the title bar's buttons" bar_buttons "$XS_DIR/now.ppm" || fail "no buttons on the title bar"
+press_button 1
+wait_until 30 "the window to be restored" restored || fail "the maximise button did not restore the window"
+# (The log only while the window is dragged: the ticks make it long.)
+proto_log
+drag_to 1
+xsession_end "$PROTO_PID"
+read -r cx cy < <(wseat_point $((WL + WW / 2)) $((WT + WH / 2)))
+xdotool mousemove "$cx" "$cy" sleep 0.2 click 1 sleep 0.2 $resting key Return
+wait_until 30 "the discs to move" animating ||
+    fail "dragged onto the output scaled 2 and started there, the drawing area shows no discs, or they do not move"
+echo "dragged onto the output scaled 2 while animating and started there: the discs show and move"
+wait_until 120 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
+read -r pw ph < <(identify -format '%w %h\n' "$picture")
+shows_picture "after those, once the ticks stopped"
+xsession_end "$app"
+
 step "the picture shows one picture pixel to one device pixel, on either output, after a drag between them"
 picture=$XS_DIR/picture.png
 run "$bench" --ticks 100 --picture "$picture" --restore
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
 click_at "$ax" "$ay" rest
 xdotool key Return
-picture_written() { app_alive; [ -s "$picture" ]; }
 wait_until 60 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
-restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
 wait_until 30 "the window to be restored" restored || fail "the window was not restored after the ticks"
+rm -f "$XS_DIR/proto.log"
 proto_log
 shows_picture "restored on the output scaled 1"
 drag_to 1

@@ -9,7 +9,8 @@
 # close box closes it. The main window's maximise button restores it, its
 # title bar moves it when dragged and maximises it again when double-clicked;
 # minimised it leaves the desktop bare until weston's window switcher
-# (Super+Tab) brings it back; its close box ends the program, properly: exit
+# (Super+Tab) brings it back, and so it does while the discs move (Enter),
+# which move on; its close box ends the program, properly: exit
 # status 0 and not a word on stderr (in the sanitised build: no leak, no
 # error).
 #
@@ -249,6 +250,32 @@ rest
 wait_until 30 "the window to come back" window_is "$maximised" ||
     fail "Super+Tab did not bring the minimised window back (now: ${window:-nothing})"
 echo "Super+Tab brought it back, maximised"
+
+# ---------------------------------------------------------------------------
+step "Enter starts the discs; minimised while they move and brought back, the window shows them moving on"
+# The drawing area, below the menu bar (a click there gives the window the
+# keyboard, as a user's would).
+area="$((screen_w - 16))x$((screen_h - 110))+8+100"
+click $((screen_w / 2)) $((screen_h / 2))
+xdotool key Return
+discs() { app_alive; shot "$XS_DIR/now.ppm"; greater "$(colour_share "$XS_DIR/now.ppm" "$area")" 0.001; }
+moving() {
+    discs || return 1
+    cp "$XS_DIR/now.ppm" "$XS_DIR/then.ppm"
+    moved() { app_alive; shot "$XS_DIR/now.ppm"; [ "$(changed_pixels "$XS_DIR/then.ppm" "$XS_DIR/now.ppm" "$area")" -gt 0 ]; }
+    wait_until 20 "the discs to move" moved
+}
+wait_until 30 "the discs" moving || fail "no discs move in the drawing area after Enter"
+echo "the discs move"
+click $(centre_of "${marks[-3]}")
+wait_until 30 "the window to be minimised" bare || fail "the minimise button left the window on the screen"
+xdotool mousemove $((screen_w / 2)) $((screen_h / 2)) key super+Tab
+rest
+wait_until 30 "the window to come back" window_is "$maximised" ||
+    fail "Super+Tab did not bring the minimised window back (now: ${window:-nothing})"
+wait_until 30 "the discs to move" moving ||
+    fail "minimised while the discs moved and brought back, the drawing area shows no discs, or they do not move"
+echo "brought back, the discs move on"
 
 # ---------------------------------------------------------------------------
 step "the main window's close box ends the program"

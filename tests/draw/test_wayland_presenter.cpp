@@ -1,0 +1,128 @@
+// The Wayland presenter through its window's life, with Qt on Wayland against
+// a real compositor (the e2e test runs these in a weston of its own; elsewhere
+// they are skipped): Qt destroys a window's surface when it hides it and
+// makes another when it shows it again, and a picture window may get a new
+// presenter (a larger picture). Each step is followed by a round trip: a
+// request on a surface that is gone, or on a proxy freed, ends the
+// connection with an error (or, in the sanitised build, the sanitizer's).
+#include "present_wayland_shm.h"
+#include "wayland_globals.h"
+#include "wayland_proxy.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <gtest/gtest.h>
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+wl_display* Display()
+{
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display")) : nullptr;
+}
+
+// The compositor has handled every request so far; false if the connection
+// has failed. On a queue of our own, so that Qt's handlers see nothing.
+bool Roundtrip(wl_display* display)
+{
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    wl_callback* done = wl_display_sync(wrapper);
+    const bool ok = wl_display_roundtrip_queue(display, queue) >= 0;
+    wl_callback_destroy(done);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_event_queue_destroy(queue);
+    return ok && wl_display_get_error(display) == 0;
+}
+
+struct LifeCase {
+    const char* name;
+    bool hideAndShow;   // the window hidden and shown again: a new surface
+    bool remake;        // a new presenter on the same window, the old one gone
+    friend std::ostream& operator<<(std::ostream& os, const LifeCase& c) { return os << c.name; }
+};
+
+class WaylandPresenterInCompositor : public ::testing::TestWithParam<LifeCase> {};
+
+TEST_P(WaylandPresenterInCompositor, FollowsTheWindowsSurfaceThroughItsLife)
+{
+    wl_display* display = Display();
+    if (!display)
+        GTEST_SKIP() << "not on Wayland";
+    const LifeCase c = GetParam();
+    QWindow window;
+    window.setSurfaceType(QSurface::RasterSurface);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QSize pixels = window.size() * window.devicePixelRatio();
+    std::unique_ptr<TPresenter> presenter = MakeWaylandShmPresenter(window, pixels);
+    ASSERT_TRUE(presenter) << "no Wayland presenter";
+    const std::unique_ptr<TWaylandGlobals> globals = TWaylandGlobals::Bind(display);
+    ASSERT_TRUE(globals);
+    std::vector<TWlRegion> squatters;
+
+    const auto drawAndSend = [&](QRgb colour) {
+        presenter->Open().fill(colour);
+        const QRect all(QPoint(0, 0), pixels);
+        presenter->Present({&all, 1});
+        QCoreApplication::processEvents();
+        return Roundtrip(display);
+    };
+    ASSERT_TRUE(drawAndSend(qRgb(200, 20, 20)));
+
+    for (int round = 0; round < 2; ++round) {
+        if (c.hideAndShow) {
+            window.hide();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(Roundtrip(display));
+            QCoreApplication::processEvents();
+            // Objects of another kind take the ids that Qt's surface and its
+            // companions had: a request on a proxy of those then reaches one
+            // of them, and the compositor refuses it, where it might have
+            // reached a new surface given the same id.
+            for (int i = 0; i < 8; ++i)
+                squatters.emplace_back(wl_compositor_create_region(globals->Compositor()));
+            // Drawn on while hidden: nothing is sent, and nothing fails.
+            ASSERT_TRUE(drawAndSend(qRgb(20, 200, 20)));
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        }
+        if (c.remake) {
+            std::unique_ptr<TPresenter> next = MakeWaylandShmPresenter(window, pixels);
+            ASSERT_TRUE(next) << "no second Wayland presenter on the same window";
+            presenter = std::move(next);
+            ASSERT_TRUE(Roundtrip(display));
+        }
+        ASSERT_TRUE(drawAndSend(qRgb(20, 20, 200))) << "the connection failed after round " << round;
+        EXPECT_FALSE(presenter->Failed());
+        // More frames, past the time a frame callback is waited for (one
+        // that never comes is given up, and the window's own surface asks
+        // for the next).
+        for (int frame = 0; frame < 3; ++frame) {
+            QTest::qWait(250);
+            ASSERT_TRUE(drawAndSend(qRgb(200, 200, 20 * frame))) << "the connection failed after round " << round;
+        }
+    }
+    presenter.reset();
+    squatters.clear();
+    EXPECT_TRUE(Roundtrip(display));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WaylandPresenterInCompositor,
+    ::testing::Values(LifeCase{"HiddenAndShown", true, false}, LifeCase{"Remade", false, true},
+                      LifeCase{"HiddenShownAndRemade", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
