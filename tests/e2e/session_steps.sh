@@ -399,8 +399,12 @@ ls_strips_drawn() {
         && ! greater "$right_background" 0 && ! greater "$below_background" 0
 }
 
+# ls_peak: the program's peak resident memory so far, in KiB.
+ls_peak() { awk '/^VmHWM:/ { print $2 }' "/proc/$app/status"; }
+
 life_grow_then_start() {
-    local x y w h
+    local x y w h peak_before
+    peak_before=$(ls_peak)
     activate "$main"
     toggle_maximised
     wait_until 10 "the window to be maximised" maximised || fail "a double click on the title bar does not maximise it"
@@ -421,6 +425,8 @@ life_grow_then_start() {
     echo "after a Start in the maximised window the discs reach beyond the first picture:" \
          "right of it $right_colour coloured, below it $below_colour coloured, no background"
     life_whole_and_moving "maximised and started"
+    echo "peak memory (VmHWM): $peak_before KiB with the first picture, $(ls_peak) KiB after the picture grew" \
+         "to ${w}x$((h - life_top))"
 }
 
 life_shrink_then_start() {
