@@ -265,7 +265,7 @@ TEST(OnX11PictureWindow, GrowsOnTheSamePathKeepingThePicture)
                           qRgb(255, 255, 255)),
               0)
         << "the new part below the old picture";
-    // The old shared picture has gone: no more segments than before.
+    // The old shared picture has gone: at most the new one holds a segment.
     EXPECT_LE(OwnSegments().size(), segments.size() + 1);
 }
 
