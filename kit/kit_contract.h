@@ -78,10 +78,13 @@ concept KitTimer = std::constructible_from<T, unsigned, bool, std::function<void
 // TImage, the picture control: a drawing area of Width x Height device
 // pixels (the scene's area), which change only when the window sets them at
 // Start. Its picture is made on the first request for its canvas, white and
-// as large as the area is then, and is never cleared, resized or replaced;
-// it is shown at the area's top-left corner, one picture pixel to one device
-// pixel, cut where the area is smaller; the rest of the area shows the
-// window's background.
+// as large as the area is then. When the window sets an area wider or taller
+// than the picture, the picture grows to cover it (the larger of the two in
+// each direction): what it holds stays where it is, the new part is white.
+// Otherwise it is never cleared, shrunk or changed in size, so between two
+// Starts it stays as it is. It is shown at the area's top-left corner, one
+// picture pixel to one device pixel, cut where the area is smaller; the rest
+// of the area shows the window's background.
 template <typename T>
 concept KitPictureControl = requires(T& image, const T& constImage) {
     { image.Canvas() } -> std::convertible_to<TCanvas&>;

@@ -9,6 +9,15 @@ add_test(NAME e2e.session
 set_tests_properties(e2e.session PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
 
+# The program through its window's life while the discs move: minimised and
+# restored, About open across a minimise, maximised then started (the discs
+# reach the whole larger area), made smaller then started.
+add_test(NAME e2e.session_life
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/session_life.sh
+                 $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
+set_tests_properties(e2e.session_life PROPERTIES
+    LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
+
 # The same first frame on a 16-bit display as on a 24-bit one, through the
 # benchmark build, whose scene is fixed and which stops after a given tick.
 if(TARGET tandril_bench)

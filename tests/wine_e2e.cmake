@@ -10,6 +10,13 @@ add_test(NAME e2e.wine_session
 set_tests_properties(e2e.wine_session PROPERTIES REQUIRED_FILES $<TARGET_FILE:Tandril>)
 set(tandril_wine_e2e_tests e2e.wine_session)
 
+# Its window's life while the discs move, as on X11 (session_life.sh).
+add_test(NAME e2e.wine_life
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/session_life.sh $<TARGET_FILE:Tandril> ${tandril_wine_e2e_out}
+                 wine ${tandril_wine_e2e_out}/wineprefix)
+set_tests_properties(e2e.wine_life PROPERTIES REQUIRED_FILES $<TARGET_FILE:Tandril>)
+list(APPEND tandril_wine_e2e_tests e2e.wine_life)
+
 if(TARGET tandril_bench)
     # At 100 %, and at 150 % and 200 %: one picture pixel to one screen pixel still.
     foreach(dpi 96 144 192)

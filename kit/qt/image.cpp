@@ -77,6 +77,17 @@ void TImage::SetArea(QSize logical)
     resize(logical);
     pixelsFor_ = size();
     pixels_ = PixelsFor(size());
+    // An area wider or taller than the picture (a larger window, or a denser
+    // screen) would leave the scene's far part unseen: the picture grows to
+    // cover it, keeping what it holds. Only here, when the area is set at
+    // Start, so that it never changes between two Starts.
+    if (window_ && (pixels_.width() > picturePixels_.width() || pixels_.height() > picturePixels_.height())) {
+        picturePixels_ = picturePixels_.expandedTo(pixels_);
+        window_->Grow(LogicalSize(picturePixels_, devicePixelRatioF()), picturePixels_);
+        // The old pixels are gone: the canvas draws on the new ones at once.
+        canvas_->Retarget(PixelsOf(window_->OpenPicture()));
+        FitShownPart();
+    }
 }
 
 int TImage::Width() const { return PixelSize().width(); }

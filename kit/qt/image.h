@@ -12,8 +12,9 @@ class TPictureWindow;
 
 // A drawing area holding one persistent picture. The picture is made on the
 // first request for its canvas, white and as large as the control is then (in
-// device pixels), and is never cleared, resized or replaced afterwards. It is
-// shown at the top-left corner, one picture pixel to one device pixel, and
+// device pixels), and is never cleared or shrunk afterwards; SetArea (Start)
+// grows it to cover an area wider or taller than it, keeping its pixels. It
+// is shown at the top-left corner, one picture pixel to one device pixel, and
 // nowhere beyond what the control's containers show of it; the rest of the
 // control shows the window's background.
 class TImage : public QWidget {
@@ -32,7 +33,8 @@ public:
     QString PresentPath() const;
 
     // Gives the control this logical size and takes its size in device
-    // pixels at the present ratio, even if the logical size stays.
+    // pixels at the present ratio, even if the logical size stays; the
+    // picture, if there is one, grows to cover that size where it is smaller.
     void SetArea(QSize logical);
     // The control's size in device pixels (not QWidget::width(), which is
     // logical), taken at the ratio of the moment the control took its

@@ -11,7 +11,8 @@
 
 namespace {
 
-// The pixels of one 32-bit picture into another of the same size, as they are.
+// The pixels of one 32-bit picture into another, as they are, at the same
+// places: as far as both reach.
 void CopyPixels(const QImage& from, QImage& to)
 {
     const int rows = std::min(from.height(), to.height());
@@ -61,12 +62,40 @@ QImage& TPictureWindow::OpenPicture()
 QImage& TPictureWindow::FallBack()
 {
     // The picture goes on in the back buffer, and all of it is shown anew.
-    std::unique_ptr<TPresenter> next = MakeBackBufferPresenter(*this, logicalSize_, pixelSize_);
+    fellBack_ = true;
+    return Replace(MakeBackBufferPresenter(*this, logicalSize_, pixelSize_));
+}
+
+QImage& TPictureWindow::Replace(std::unique_ptr<TPresenter> next)
+{
+    // The old picture goes only once it has been copied: the two coexist for
+    // the copy alone.
     QImage& picture = next->Open();
     CopyPixels(presenter_->Picture(), picture);
     presenter_ = std::move(next);
     SetPendingToAll();
     return picture;
+}
+
+void TPictureWindow::Grow(QSize logicalSize, QSize pixelSize)
+{
+    pixelSize = pixelSize.expandedTo(pixelSize_);
+    if (pixelSize == pixelSize_)
+        return;
+    logicalSize_ = logicalSize;
+    pixelSize_ = pixelSize;
+    if (!presenter_)
+        return; // made at the new size when first opened
+    if (presenter_->Failed())
+        FallBack();
+    // A presenter's picture keeps its size for life: a larger one takes its
+    // place, on the same path, with the old pixels at its top-left and white
+    // beyond them, as a new picture is. A path that broke down once is not
+    // tried again.
+    std::unique_ptr<TPresenter> next = fellBack_ ? MakeBackBufferPresenter(*this, logicalSize_, pixelSize_)
+                                                 : MakePresenter(*this, logicalSize_, pixelSize_);
+    Replace(std::move(next));
+    RequestRepaint();
 }
 
 void TPictureWindow::RequestRepaint()

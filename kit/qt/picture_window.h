@@ -11,8 +11,9 @@
 
 class QImage;
 
-// The window that shows a drawing area's picture. The picture has a fixed
-// size for life; where the window is smaller the picture is cut. Drawing
+// The window that shows a drawing area's picture. The picture keeps its size
+// until it is grown (never shrunk); where the window is smaller the picture
+// is cut. Drawing
 // marks changed rectangles, and when the event loop next comes round they are
 // sent to the screen, exactly those, by whichever path suits the display
 // (see presenter.h).
@@ -37,6 +38,12 @@ public:
     // The picture's size in logical pixels, whatever the window's size is.
     QSize PictureSize() const { return logicalSize_; }
 
+    // Makes the picture this large (no smaller than it is in either
+    // direction): what it holds stays at the top-left, the new part is
+    // white, and all of it is shown anew. The picture's memory is replaced,
+    // so the next OpenPicture gives other pixels.
+    void Grow(QSize logicalSize, QSize pixelSize);
+
     // Which path the picture takes to the screen (null before the first frame).
     const TPresenter* Presenter() const { return presenter_.get(); }
 
@@ -53,6 +60,8 @@ private:
     void SetPendingToAll();
     // Goes on through the back buffer with the picture as it stands.
     QImage& FallBack();
+    // Goes on with this presenter, the picture copied into it as it stands.
+    QImage& Replace(std::unique_ptr<TPresenter> next);
 
     // What changed since the last repaint goes to the presenter as the
     // shared changed rectangles (damage.h), for the whole picture: room for
@@ -68,4 +77,5 @@ private:
     TDamage pending_{MaxPending, RectCost};  // changed since the last repaint, device pixels
     std::vector<QRect> sending_;             // the same for the presenter, reserved once
     bool repaintDue_ = false;
+    bool fellBack_ = false;  // a cheaper path broke down: the back buffer for good
 };

@@ -5,6 +5,7 @@
 #include "window_class.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cwchar>
 #include <iterator>
 
@@ -81,6 +82,43 @@ void TImage::SetBounds(int left, int top, int width, int height)
 {
     if (handle_)
         MoveWindow(handle_, left, top, width, height, TRUE);
+}
+
+void TImage::SetArea(int width, int height)
+{
+    SetBounds(0, 0, width, height);
+    // Its window gone, the control keeps the size it had, and so does the
+    // scene's area.
+    if (canvas_ && (Width() > pictureWidth_ || Height() > pictureHeight_))
+        GrowPicture(std::max(Width(), pictureWidth_), std::max(Height(), pictureHeight_));
+}
+
+void TImage::GrowPicture(int width, int height)
+{
+    const TDibSection dib = MakeDibSection(width, height);
+    if (!dib.Bitmap)
+        return; // the picture as it was still works: the far part goes unseen
+    // GDI's pending work into the old pixels first; then they are copied row
+    // for row, and the rest is white, as a new picture is.
+    GdiFlush();
+    constexpr std::uint32_t White = 0x00FFFFFF;
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t* row = dib.Bits + std::size_t(y) * std::size_t(width);
+        int kept = 0;
+        if (y < pictureHeight_) {
+            kept = pictureWidth_;
+            std::copy_n(bits_ + std::size_t(y) * std::size_t(pictureWidth_), kept, row);
+        }
+        std::fill(row + kept, row + width, White);
+    }
+    // The memory DC keeps the canvas's pen and brush; only its bitmap changes.
+    SelectObject(memoryDc_, dib.Bitmap);
+    DeleteObject(bitmap_);
+    bitmap_ = dib.Bitmap;
+    bits_ = dib.Bits;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    Invalidate(nullptr);
 }
 
 void TImage::Invalidate(const RECT* pixels)

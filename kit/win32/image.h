@@ -18,7 +18,8 @@ struct TPictureView {
 // A drawing area: a child window holding one persistent picture, a 32-bit
 // top-down DIB section in a memory DC. The picture is made on the first
 // request for its canvas, white and as large as the control is then, and is
-// never cleared, resized or replaced afterwards. It is shown at the top-left
+// never cleared or shrunk afterwards; SetArea (Start) grows it to cover an
+// area wider or taller than it, keeping its pixels. It is shown at the top-left
 // corner, one picture pixel to one device pixel; the rest of the control
 // shows the window's background (the button face). Every ellipse invalidates
 // exactly its rectangle and the ordinary WM_PAINT copies what is invalid.
@@ -46,12 +47,19 @@ public:
     int Width() const { return size_.cx; }
     int Height() const { return size_.cy; }
     void SetBounds(int left, int top, int width, int height);
+    // The scene's area, set at Start: the control takes this size at its
+    // parent's top-left, and the picture, if there is one, grows to cover
+    // it where it is smaller (a new DIB section with the old pixels at its
+    // top-left and white beyond them; the old one is released). Should the
+    // system refuse the larger picture, the old one stays.
+    void SetArea(int width, int height);
 
 private:
     LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void WmPaint();
     // Asks for a repaint of the pixels (all when null) while the window exists.
     void Invalidate(const RECT* pixels);
+    void GrowPicture(int width, int height);
 
     HWND handle_ = nullptr;
     HDC memoryDc_ = nullptr;

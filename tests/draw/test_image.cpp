@@ -1,6 +1,7 @@
 #include "image.h"
 
 #include <QPalette>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <qpa/qplatformwindow.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 namespace {
@@ -67,6 +69,73 @@ TEST_F(DrawingArea, PictureIsMadeWhiteOnFirstCanvasRequestAndKeepsItsSize)
         EXPECT_EQ(img->Height(), Pixels(later.height()));
         EXPECT_EQ(&img->Canvas(), &canvas);
         EXPECT_EQ(img->Picture().size(), QSize(Pixels(101), Pixels(81)));
+    }
+}
+
+// A Start in an area wider or taller than the picture grows the picture to
+// cover it: its pixels stay where they were, the new part is white, the
+// same canvas draws on all of it, and its window shows all of it where the
+// area reaches. A smaller area leaves it as it is.
+TEST_F(DrawingArea, AStartInALargerAreaGrowsThePictureKeepingItsPixels)
+{
+    const struct {
+        const char* name;
+        QSize area;
+        bool grows;
+    } starts[] = {{"wider and taller", QSize(250, 180), true},
+                  {"taller only", QSize(60, 260), true},
+                  {"smaller", QSize(40, 30), false},
+                  {"the same again", QSize(250, 260), false},
+                  {"wider only", QSize(330, 100), true}};
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TCanvas& canvas = img->Canvas();
+    canvas.Brush.Color = RGBColor(200, 30, 60);
+    canvas.Ellipse(2, 2, 60, 50);
+    const QRgb far = qRgb(20, 140, 90);
+
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.name);
+        const QImage before = img->Picture().copy();
+        img->SetArea(s.area);
+        const QSize area(img->Width(), img->Height());
+        const QImage after = img->Picture();
+        ASSERT_EQ(after.size(), before.size().expandedTo(area));
+        EXPECT_EQ(after.size() != before.size(), s.grows);
+        EXPECT_EQ(&img->Canvas(), &canvas);
+        int moved = 0, notWhite = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QRgb pixel = after.pixel(x, y) & 0xFFFFFF;
+                if (x < before.width() && y < before.height())
+                    moved += pixel != (before.pixel(x, y) & 0xFFFFFF);
+                else
+                    notWhite += pixel != 0xFFFFFF;
+            }
+        EXPECT_EQ(moved, 0) << "pixels of the picture changed";
+        EXPECT_EQ(notWhite, 0) << "the new part is not white";
+
+        // The canvas reaches the area's far corner, and the screen shows it.
+        const QRect dot(area.width() - 12, area.height() - 12, 10, 10);
+        canvas.Brush.Color = RGBColor(qRed(far), qGreen(far), qBlue(far));
+        canvas.Ellipse(dot.left(), dot.top(), dot.right() + 1, dot.bottom() + 1);
+        EXPECT_EQ(img->Picture().pixel(dot.center()) & 0xFFFFFF, far & 0xFFFFFF);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return img->PendingRepaint().isEmpty(); }, 5000));
+        const QList<QWindow*> shown = window.windowHandle()->findChildren<QWindow*>();
+        ASSERT_EQ(shown.size(), 1);
+        const QSize pictureLogical(qRound(after.width() / ratio), qRound(after.height() / ratio));
+        EXPECT_EQ(shown.front()->size(), pictureLogical.boundedTo(s.area));
+        // The offscreen platform's grab holds device pixels at a ratio of 1
+        // only (one per logical pixel otherwise).
+        if (ratio != 1)
+            continue;
+        const QImage screen = shown.front()->screen()->grabWindow(shown.front()->winId()).toImage();
+        ASSERT_TRUE(screen.rect().contains(dot.center()));
+        const QColor got = screen.pixelColor(dot.center());
+        EXPECT_TRUE(std::abs(got.red() - qRed(far)) <= 2 && std::abs(got.green() - qGreen(far)) <= 2 &&
+                    std::abs(got.blue() - qBlue(far)) <= 2)
+            << "the screen shows " << got.name().toStdString() << " where the grown picture was drawn on";
     }
 }
 

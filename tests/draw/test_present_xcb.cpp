@@ -215,6 +215,58 @@ TEST(OnX11PictureWindow, FallsBackToTheBackBufferKeepingThePicture)
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(window.PendingRepaint(), QRegion(QRect(QPoint(0, 0), Size))); // all of it, anew
+
+    // Grown later, it stays on the back buffer, with what it held.
+    const QSize larger(Size.width() + 40, Size.height() + 30);
+    window.Grow(larger, larger);
+    ASSERT_STRNE(window.Presenter()->Name(), "MIT-SHM");
+    const QImage grown = window.Picture();
+    ASSERT_EQ(grown.size(), larger);
+    EXPECT_EQ(grown.pixel(Changed.center()) & 0xFFFFFF, Colour & 0xFFFFFF);
+    EXPECT_EQ(grown.pixel(dot.center()) & 0xFFFFFF, 0u);
+    EXPECT_EQ(grown.pixel(larger.width() - 1, larger.height() - 1) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// A picture window grown for a larger area keeps the shared-memory path on a
+// new, larger picture: the old pixels and the new part's white both reach
+// the screen, and so does drawing in the new part.
+TEST(OnX11PictureWindow, GrowsOnTheSamePathKeepingThePicture)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run by the e2e tests)";
+    const std::vector<unsigned> segments = OwnSegments();
+    const QSize larger(300, 200);
+    TPictureWindow window(Size, Size);
+    window.resize(larger);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.devicePixelRatio(), 1.0);
+    QPainter(&window.OpenPicture()).fillRect(Changed, QColor(Colour));
+    window.Changed(ToPixelRect(Changed));
+    ASSERT_STREQ(window.Presenter()->Name(), "MIT-SHM");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.PendingRepaint().isEmpty(); }, 10000));
+
+    window.Grow(larger, larger);
+    ASSERT_STREQ(window.Presenter()->Name(), "MIT-SHM");
+    const QRect dot(larger.width() - 30, larger.height() - 20, 12, 8);
+    QPainter(&window.OpenPicture()).fillRect(dot, Qt::black);
+    window.Changed(ToPixelRect(dot));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.PendingRepaint().isEmpty(); }, 10000));
+    window.OpenPicture(); // the server has read the frame
+    EXPECT_FALSE(window.Presenter()->Failed());
+    ASSERT_EQ(window.Picture().size(), larger);
+
+    const xcb_window_t id = xcb_window_t(window.winId());
+    EXPECT_EQ(OtherPixels(id, Changed, Colour), 0) << "the old picture";
+    EXPECT_EQ(OtherPixels(id, dot, qRgb(0, 0, 0)), 0) << "drawing in the new part";
+    EXPECT_EQ(OtherPixels(id, QRect(Size.width(), 0, larger.width() - Size.width(), 100), qRgb(255, 255, 255)), 0)
+        << "the new part right of the old picture";
+    EXPECT_EQ(OtherPixels(id, QRect(0, Size.height(), 200, larger.height() - Size.height() - 20),
+                          qRgb(255, 255, 255)),
+              0)
+        << "the new part below the old picture";
+    // The old shared picture has gone: at most the new one holds a segment.
+    EXPECT_LE(OwnSegments().size(), segments.size() + 1);
 }
 
 } // namespace

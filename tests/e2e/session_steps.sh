@@ -259,3 +259,185 @@ close_main_window() {
     wait "$app" || status=$?
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
+
+# ---------------------------------------------------------------------------
+# A window's life while the discs move, for session_life.sh and
+# wine_session.sh. Each step drives the window through the window manager and
+# the program through its keys, then judges the screen.
+#
+#   life_first_start         the main window restored, made 800 x 600, moved
+#                            near the work area's corner, and Enter: the
+#                            first picture is made that small;
+#                            life_top (rows above the picture inside the
+#                            window), first_w first_h (the first picture)
+#   life_area                the picture's rectangle in the window as it is
+#                            now; area
+#   life_whole_and_moving WHAT  the area shows no background and changes
+#   life_minimise_restore WHAT  minimised through the window manager, then
+#                            activated again; the picture is back and moving
+#   life_about_across_minimise COMMAND...  About opened by COMMAND (a click
+#                            or keys), the main window minimised and
+#                            restored with the box open; the box is back,
+#                            Escape closes it, the animation goes on
+#   life_grow_then_start     maximised: until a Start the first picture stays
+#                            as it was with the background beside it; after
+#                            Enter the discs reach the strips right of and
+#                            below the first picture
+#   life_shrink_then_start   restored and made 780 x 580, Enter: the picture
+#                            covers the smaller window and goes on
+
+ls_iconic() { app_alive; ! is_viewable "$main"; }
+ls_back() { app_alive; xs_is_active "$main" && is_viewable "$main"; }
+
+life_area() {
+    local x y w h
+    read -r x y w h < <(geometry "$main")
+    area="${w}x$((h - life_top))+$x+$((y + life_top))"
+}
+
+ls_first_picture() {
+    app_alive
+    shot "$XS_DIR/life1.ppm"
+    greater "$(white_share "$XS_DIR/life1.ppm" "$1")" 0.3
+}
+
+life_first_start() {
+    local x y w h top
+    activate "$main"
+    if maximised; then
+        toggle_maximised
+        wait_until 10 "the window to be restored" restored || fail "a double click on the title bar does not restore it"
+    fi
+    xdotool windowmove --sync "$main" $((wa_x + 10)) $((wa_y + 40)) >/dev/null 2>&1 || true
+    resize_client 800 600
+    read -r x y w h < <(geometry "$main")
+    activate "$main"
+    shot "$XS_DIR/life0.ppm"
+    xdotool key Return
+    # Below the menu bar, whatever its height.
+    wait_until 20 "the first picture" ls_first_picture "${w}x$((h - 40))+$x+$((y + 40))" \
+        || fail "Enter in the 800 x 600 window brought up no picture"
+    top=$(first_changed_row "$XS_DIR/life0.ppm" "$XS_DIR/life1.ppm" "${w}x$h+$x+$y")
+    [ -n "$top" ] || fail "the picture does not show in the window"
+    life_top=$((top - y))
+    first_w=$w
+    first_h=$((h - life_top))
+    echo "the first picture: ${first_w}x$first_h, from row $life_top of the window"
+}
+
+ls_no_background() {
+    app_alive
+    shot "$XS_DIR/life_whole.ppm"
+    life_background=$(share_of "$XS_DIR/life_whole.ppm" "$1" "$background")
+    ! greater "$life_background" 0
+}
+
+ls_moved() {
+    app_alive
+    shot "$XS_DIR/life_b.ppm"
+    [ "$(changed_pixels "$XS_DIR/life_a.ppm" "$XS_DIR/life_b.ppm" "$1")" -gt 0 ]
+}
+
+life_whole_and_moving() {
+    life_area
+    wait_until 20 "the whole picture" ls_no_background "$area" \
+        || fail "$1: $life_background of the area ($area) shows the background, not the picture"
+    shot "$XS_DIR/life_a.ppm"
+    wait_until 10 "the picture to change" ls_moved "$area" || fail "$1: the picture stands still"
+}
+
+life_minimise_restore() {
+    xdotool windowminimize "$main"
+    wait_until 10 "the window to be minimised" ls_iconic || fail "$1: the window does not minimise"
+    sleep 0.5
+    app_alive
+    wait_until 10 "the window to come back" ls_back || fail "$1: the window does not come back when activated"
+    life_whole_and_moving "$1"
+    echo "$1: the window came back with its picture, still moving"
+}
+
+ls_box() {
+    local id
+    app_alive
+    for id in $(xdotool search --all --onlyvisible --pid "$app" 2>/dev/null); do
+        [ "$id" != "$main" ] || continue
+        owner=$(xprop -id "$id" -notype WM_TRANSIENT_FOR 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+        if [ -n "$owner" ] && [ $((owner)) -eq "$main" ]; then
+            life_box=$id
+            return 0
+        fi
+    done
+    return 1
+}
+
+life_about_across_minimise() {
+    activate "$main"
+    "$@"
+    wait_until 20 "the About box" ls_box || fail "$* opened no box"
+    xdotool windowminimize "$main"
+    wait_until 10 "the window to be minimised" ls_iconic || fail "with the About box open the window does not minimise"
+    sleep 0.5
+    app_alive
+    xdotool windowactivate "$main" >/dev/null 2>&1 || true
+    wait_until 10 "the window to come back" is_viewable "$main" || fail "the window does not come back with the About box"
+    wait_until 10 "the About box to come back" is_viewable "$life_box" || fail "the About box did not come back"
+    close_box "$life_box" Escape "the About box"
+    is_viewable "$main" || fail "the main window went away with the About box"
+    activate "$main"
+    life_whole_and_moving "About open across a minimise"
+    echo "About open across a minimise: both came back, Escape closed the box, the picture moves on"
+}
+
+ls_strips_drawn() {
+    app_alive
+    shot "$XS_DIR/life_grown.ppm"
+    right_colour=$(colour_share "$XS_DIR/life_grown.ppm" "$right_strip")
+    below_colour=$(colour_share "$XS_DIR/life_grown.ppm" "$below_strip")
+    right_background=$(share_of "$XS_DIR/life_grown.ppm" "$right_strip" "$background")
+    below_background=$(share_of "$XS_DIR/life_grown.ppm" "$below_strip" "$background")
+    greater "$right_colour" 0.02 && greater "$below_colour" 0.02 \
+        && ! greater "$right_background" 0 && ! greater "$below_background" 0
+}
+
+# ls_peak: the program's peak resident memory so far, in KiB.
+ls_peak() { awk '/^VmHWM:/ { print $2 }' "/proc/$app/status"; }
+
+life_grow_then_start() {
+    local x y w h peak_before
+    peak_before=$(ls_peak)
+    activate "$main"
+    toggle_maximised
+    wait_until 10 "the window to be maximised" maximised || fail "a double click on the title bar does not maximise it"
+    read -r x y w h < <(geometry "$main")
+    right_strip="$((w - first_w))x$((h - life_top))+$((x + first_w))+$((y + life_top))"
+    below_strip="${first_w}x$((h - life_top - first_h))+$x+$((y + life_top + first_h))"
+    # Until a Start the picture keeps its size: the background beside it.
+    sleep 0.5
+    shot "$XS_DIR/life_maximised.ppm"
+    single_colour "$XS_DIR/life_maximised.ppm" "$right_strip" \
+        || fail "maximised before a Start, the area right of the first picture shows more than the background"
+    activate "$main"
+    xdotool key Return
+    wait_until 30 "discs right of and below the first picture" ls_strips_drawn \
+        || fail "a Start in the maximised window leaves the area beyond the first picture undrawn:" \
+                "right of it $right_background background, $right_colour coloured;" \
+                "below it $below_background background, $below_colour coloured"
+    echo "after a Start in the maximised window the discs reach beyond the first picture:" \
+         "right of it $right_colour coloured, below it $below_colour coloured, no background"
+    life_whole_and_moving "maximised and started"
+    echo "peak memory (VmHWM): $peak_before KiB with the first picture, $(ls_peak) KiB after the picture grew" \
+         "to ${w}x$((h - life_top))"
+}
+
+life_shrink_then_start() {
+    activate "$main"
+    toggle_maximised
+    wait_until 10 "the window to be restored" restored || fail "a double click on the title bar does not restore it"
+    resize_client 780 580
+    activate "$main"
+    xdotool key Return
+    life_whole_and_moving "restored to 780 x 580 and started"
+    # A Start refused as too small would have put up its box by now.
+    ! ls_box || fail "the Start in the 780 x 580 window was refused"
+    echo "restored to 780 x 580 and started: the picture covers the window and moves"
+}

@@ -157,6 +157,58 @@ TEST_F(WindowRules, ATickStepsInTheStartedAreaAndPaintsEveryDisc)
     }
 }
 
+// The picture covers the area of every Start: a Start in a wider or taller
+// area grows it, keeping what it holds where it was and the new part white;
+// a smaller area, a resize without a Start and a refused Start leave it as
+// it is.
+TEST_F(WindowRules, AStartInALargerAreaGrowsThePictureKeepingWhatItHolds)
+{
+    const struct {
+        TDeviceSize client;
+        TDeviceSize picture; // afterwards
+        const char* why;
+    } starts[] = {{{1500, 900}, {1500, 900}, "wider and taller"},
+                  {{1200, 1100}, {1500, 1100}, "taller only"},
+                  {{1800, 800}, {1800, 1100}, "wider only"},
+                  {{1000, 700}, {1800, 1100}, "smaller"},
+                  {{118, 5000}, {1800, 1100}, "refused"}};
+    main->Client = {1000, 700};
+    main->btnClick();
+    main->tme.Fire();
+    ASSERT_EQ((TDeviceSize{main->img->Picture().Width, main->img->Picture().Height}), (TDeviceSize{1000, 700}));
+    for (const auto& s : starts) {
+        const TFakePicture before = main->img->Picture();
+        main->Client = s.client;
+        main->btnClick();
+        const TFakePicture& after = main->img->Picture();
+        ASSERT_EQ((TDeviceSize{after.Width, after.Height}), s.picture) << s.why;
+        int moved = 0, notWhite = 0;
+        for (int y = 0; y < after.Height; ++y)
+            for (int x = 0; x < after.Width; ++x) {
+                if (x < before.Width && y < before.Height)
+                    moved += after.At(x, y) != before.At(x, y);
+                else
+                    notWhite += after.At(x, y) != clWhite;
+            }
+        EXPECT_EQ(moved, 0) << s.why << ": pixels of the old picture changed";
+        EXPECT_EQ(notWhite, 0) << s.why << ": the new part is not white";
+
+        // The next ticks draw across the whole area of this Start, and the
+        // client area changing in between does nothing to the picture.
+        main->Client = {2000, 2000};
+        for (int tick = 0; tick < 200; ++tick)
+            main->tme.Fire();
+        EXPECT_EQ((TDeviceSize{after.Width, after.Height}), s.picture) << s.why;
+    }
+    // The discs of the widest Start were drawn beyond the earlier pictures.
+    const TFakePicture& last = main->img->Picture();
+    int drawnFar = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 1500; x < 1800; ++x)
+            drawnFar += last.At(x, y) != clWhite;
+    EXPECT_GT(drawnFar, 0);
+}
+
 TEST_F(WindowRules, AboutShowsTheSevenLinesWithoutASignAndTheTicksGoOn)
 {
     main->btnClick();

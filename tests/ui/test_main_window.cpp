@@ -136,15 +136,31 @@ TEST_F(MainWindowTest, AreaKeepsItsPixelsOnAnotherScale)
     EXPECT_LT(Discs[0].X, width - 10) << "the disc went on past the area's edge";
     EXPECT_EQ(window->img->Picture().size(), picture);
 
-    // A Start on this screen takes the area anew at its scale; the picture
-    // keeps its size.
+    // A Start on this screen takes the area anew at its scale, twice as many
+    // device pixels: the picture grows to cover it, keeping its pixels where
+    // they were, so that the discs are seen wherever they go.
+    const QImage before = window->img->Picture().copy();
     window->btnClick();
     EXPECT_EQ(window->img->Width(), window->img->PixelsFor(window->centralWidget()->width()));
     EXPECT_EQ(window->img->Width(), 2 * window->centralWidget()->width());
     for (const TDisc& d : Discs)
         EXPECT_LE(d.X + d.Radius, window->img->Width());
+    const QImage grown = window->img->Picture();
+    EXPECT_EQ(grown.size(), picture.expandedTo(QSize(window->img->Width(), window->img->Height())));
+    EXPECT_GT(grown.width(), picture.width());
+    int moved = 0, notWhite = 0;
+    for (int y = 0; y < grown.height(); ++y)
+        for (int x = 0; x < grown.width(); ++x) {
+            const QRgb pixel = grown.pixel(x, y) & 0xFFFFFF;
+            if (x < before.width() && y < before.height())
+                moved += pixel != (before.pixel(x, y) & 0xFFFFFF);
+            else
+                notWhite += pixel != 0xFFFFFF;
+        }
+    EXPECT_EQ(moved, 0) << "the old picture did not stay as it was";
+    EXPECT_EQ(notWhite, 0) << "the new part is not white";
     window->tmeTimer();
-    EXPECT_EQ(window->img->Picture().size(), picture);
+    EXPECT_EQ(window->img->Picture().size(), grown.size());
 }
 
 struct KeyCase {

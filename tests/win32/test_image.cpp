@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -130,6 +133,59 @@ TEST_F(Win32ImageTest, RepaintShowsThePictureAndTheBackgroundBeyond)
     EXPECT_EQ(GetPixel(dc, 140, 20), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(GetPixel(dc, 20, 90), GetSysColor(COLOR_BTNFACE));
     ReleaseDC(img_->Handle(), dc);
+}
+
+// A Start in an area wider or taller than the picture grows it to cover
+// the area: the old pixels stay where they were, the new part is white, the
+// same canvas draws on all of it and the repaint shows all of it. A smaller
+// area leaves the picture as it is.
+TEST_F(Win32ImageTest, AStartInALargerAreaGrowsThePictureKeepingItsPixels)
+{
+    const struct {
+        const char* name;
+        int width, height;       // the area
+        int pictureW, pictureH;  // the picture afterwards
+    } starts[] = {{"wider and taller", 200, 100, 200, 100},
+                  {"taller only", 150, 160, 200, 160},
+                  {"smaller", 60, 40, 200, 160},
+                  {"wider only", 260, 90, 260, 160}};
+    Make(120, 80);
+    TCanvas& canvas = img_->Canvas();
+    canvas.Brush.Color = RGBColor(255, 0, 0);
+    canvas.Ellipse(5, 5, 60, 50);
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.name);
+        const TPictureView old = img_->Picture();
+        const std::vector<std::uint32_t> before(old.Pixels, old.Pixels + std::size_t(old.Width) * old.Height);
+        const int oldWidth = old.Width, oldHeight = old.Height;
+        img_->SetArea(s.width, s.height);
+        EXPECT_EQ(img_->Width(), s.width);
+        EXPECT_EQ(img_->Height(), s.height);
+        const TPictureView picture = img_->Picture();
+        ASSERT_EQ(picture.Width, s.pictureW);
+        ASSERT_EQ(picture.Height, s.pictureH);
+        int moved = 0, notWhite = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                if (x < oldWidth && y < oldHeight)
+                    moved += Pixel(x, y) != (before[std::size_t(y) * oldWidth + x] & RgbMask);
+                else
+                    notWhite += Pixel(x, y) != White;
+            }
+        EXPECT_EQ(moved, 0) << "pixels of the picture changed";
+        EXPECT_EQ(notWhite, 0) << "the new part is not white";
+
+        // The canvas reaches the area's far corner, and so does the repaint.
+        EXPECT_EQ(&img_->Canvas(), &canvas);
+        canvas.Brush.Color = RGBColor(0, 0, 255);
+        canvas.Ellipse(s.width - 12, s.height - 12, s.width - 2, s.height - 2);
+        EXPECT_EQ(Pixel(s.width - 7, s.height - 7), 0x0000FFu);
+        RedrawWindow(img_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(img_->Handle());
+        EXPECT_EQ(GetPixel(dc, s.width - 7, s.height - 7), RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(dc, 30, 25), RGB(255, 0, 0));
+        ReleaseDC(img_->Handle(), dc);
+    }
 }
 
 // Once its window has gone with its parent, the control still takes

@@ -117,7 +117,7 @@ TDeviceSize TMainWindow::ClientSize() const
 void TMainWindow::FitImageToClient()
 {
     const TDeviceSize client = ClientSize();
-    img->SetBounds(0, 0, client.Width, client.Height);
+    img->SetArea(client.Width, client.Height);
 }
 
 void TMainWindow::ShowMessage(const std::string& text, TMessageIcon icon)
