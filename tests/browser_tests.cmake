@@ -34,6 +34,10 @@ foreach(engine IN LISTS tandril_browser_engines)
     # The shipped site: from disk, over http, offline, installable.
     tandril_browser_test(browser_delivery_${engine} test_delivery.py ${tandril_site}/sw.js
                          ${tandril_site} ${tandril_browser_out} --engine ${engine})
+    # A new release of it reaching a returning visitor, past the browser's
+    # HTTP cache.
+    tandril_browser_test(browser_release_${engine} test_release.py ${tandril_site}/sw.js
+                         ${tandril_site} --engine ${engine})
 
     if(TARGET tandril_bench)
         # The benchmark build's page: the shipped one with hooks that count
@@ -49,5 +53,14 @@ foreach(engine IN LISTS tandril_browser_engines)
                              "${tandril_bench_site}/sw.js;${TANDRIL_FIRST_FRAME_TOOL}"
                              ${tandril_bench_site} ${TANDRIL_FIRST_FRAME_TOOL} ${tandril_browser_out} 2
                              --engine ${engine})
+        # Through a window's life while animating: enlarged, shrunk, hidden.
+        tandril_browser_test(browser_life_${engine} test_life.py ${tandril_bench_site}/sw.js
+                             ${tandril_bench_site} ${tandril_browser_out} --engine ${engine})
     endif()
 endforeach()
+
+if(TARGET tandril_bench)
+    # A phone, upright and turned, in Chromium's device emulation alone.
+    tandril_browser_test(browser_phone_chromium test_phone.py ${tandril_bench_site}/sw.js
+                         ${tandril_bench_site} ${tandril_browser_out})
+endif()

@@ -295,6 +295,30 @@ class Browser:
         """From now on nothing comes from the browser's own HTTP cache."""
         raise NotImplementedError
 
+    def hide_and_show(self):
+        """Hides the page, as a minimised window or a tab in the background
+        is (document.visibilityState 'hidden'), holds it hidden a moment,
+        then shows it again as it was. Returns how it was hidden, or None
+        where the engine cannot hide a page here (the page stays shown)."""
+        return None
+
+    def _hidden_then_shown(self, hide, show, how):
+        """hide(), then waits until the page is hidden and a second more,
+        then show(), and waits until it is shown again. Returns how, or None
+        when hide() leaves the page shown."""
+        hide()
+        try:
+            wait_until(lambda: self.js('return document.visibilityState') == 'hidden', 'the page to be hidden',
+                       SHORT_TIMEOUT / 4, every=0.1)
+            hidden = True
+            time.sleep(1)  # hidden a while, as a window minimised is
+        except Failure:
+            hidden = False
+        show()
+        wait_until(lambda: self.js('return document.visibilityState') == 'visible', 'the page to be shown again',
+                   SHORT_TIMEOUT)
+        return how if hidden else None
+
     def installability_errors(self):
         """What keeps the page from being installed as an app (where
         can_check_installability)."""
@@ -354,6 +378,14 @@ class SeleniumBrowser(Browser):
 
     def press(self, key):
         ActionChains(self.driver).send_keys(getattr(Keys, key.upper())).perform()
+
+    def hide_and_show(self):
+        size = self.driver.get_window_size()
+
+        def restore():
+            # A minimised window is restored by giving it a size.
+            self.driver.set_window_size(size['width'], size['height'])
+        return self._hidden_then_shown(self.driver.minimize_window, restore, 'its window minimised and restored')
 
     def click_at(self, x, y):
         from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -604,6 +636,20 @@ class Firefox(Browser):
     def forget_http_cache(self):
         self.command('network.setCacheBehavior', {'cacheBehavior': 'bypass'})
 
+    def hide_and_show(self):
+        # Firefox headless has no window to minimise: another tab in front
+        # hides the page as it does, then closing it shows the page again.
+        other = []
+
+        def hide():
+            other.append(self.command('browsingContext.create', {'type': 'tab'})['context'])
+
+        def show():
+            for context in other:
+                self.command('browsingContext.close', {'context': context})
+            self.command('browsingContext.activate', {'context': self.context})
+        return self._hidden_then_shown(hide, show, 'another tab in front, then closed')
+
 
 class Server:
     """A static web server on 127.0.0.1 at a free port, serving folder: the
@@ -666,6 +712,47 @@ class Server:
         """Stops serving: from now on the port refuses connections."""
         if self.thread:
             self.release()
+            self.server.shutdown()
+            self.server.server_close()
+            self.thread.join()
+            self.thread = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class PlainServer:
+    """A static web server on 127.0.0.1 at a free port, serving folder as
+    `python3 -m http.server --bind 127.0.0.1` does, page for page (its
+    Last-Modified from each file's time, no Cache-Control), with the headers
+    given added to every answer (such as a Cache-Control a host sends)."""
+
+    def __init__(self, folder, headers=None):
+        extra = dict(headers or {})
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=folder, **kwargs)
+
+            def end_headers(self):
+                for name, value in extra.items():
+                    self.send_header(name, value)
+                super().end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.server.daemon_threads = True
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.thread:
             self.server.shutdown()
             self.server.server_close()
             self.thread.join()
@@ -1005,6 +1092,42 @@ def check_first_frame(browser, site_url, first_frame_tool, name):
              f'{differing_pixels(screen.crop(box), page)} pixels: frame_screen_{name}.png')
     say(f'the screen ({screen.width} x {screen.height} device pixels) shows the picture at {box[0]}, {box[1]} '
         'pixel for pixel')
+
+
+# The program's picture against its canvas, read in one go between two
+# animation frames, when every change drawn has been put on the canvas:
+# [picture width, height, canvas width, height, pixels that differ], or null
+# before there is a picture.
+CANVAS_AGAINST_PICTURE = """
+const picture = window.tandrilBench.picture();
+const canvas = document.querySelector('#img canvas');
+if (!picture || !canvas) return null;
+const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let differing = -1;
+if (canvas.width === picture.width && canvas.height === picture.height) {
+  differing = 0;
+  const held = picture.rgba;
+  for (let i = 0; i < shown.length; i += 4)
+    if (shown[i] !== held[i] || shown[i + 1] !== held[i + 1] || shown[i + 2] !== held[i + 2]) ++differing;
+}
+return [picture.width, picture.height, canvas.width, canvas.height, differing];
+"""
+
+
+def check_canvas_is_picture(browser, size):
+    """The benchmark build's picture is size (width, height) in device
+    pixels, and its canvas holds it byte for byte, shown one picture pixel
+    to one device pixel at the drawing area's corner."""
+    found = browser.js(CANVAS_AGAINST_PICTURE)
+    check(found is not None, 'no picture, or no canvas')
+    picture, canvas, differing = tuple(found[0:2]), tuple(found[2:4]), found[4]
+    check(picture == tuple(size), f'the picture is {picture[0]} x {picture[1]}, not {size[0]} x {size[1]}')
+    check(canvas == picture, f'the canvas is {canvas[0]} x {canvas[1]}, the picture {picture[0]} x {picture[1]}')
+    check(differing == 0, f'the canvas differs from the picture in {differing} pixels')
+    box = browser.device_box('#img canvas')
+    check((box[2] - box[0], box[3] - box[1]) == picture,
+          f'the canvas covers {box} in device pixels, not {picture[0]} x {picture[1]}')
+    check(box[:2] == browser.device_box('#client')[:2], 'the canvas is not at the client area\'s corner')
 
 
 # How long the rates are measured: long enough to span some slow frames.

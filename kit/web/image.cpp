@@ -19,6 +19,33 @@ void TImage::SetSize(int width, int height)
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     PageSizeElement(element_.c_str(), width_, height_);
+    if (canvas_ && (width_ > pictureWidth_ || height_ > pictureHeight_))
+        Grow();
+}
+
+void TImage::Grow()
+{
+    const int oldWidth = pictureWidth_, oldHeight = pictureHeight_;
+    const int width = std::max(width_, oldWidth), height = std::max(height_, oldHeight);
+    // The new picture is made whole before the old one goes: should memory
+    // run out, the old one stays as it was.
+    std::vector<std::uint32_t> grown(std::size_t(width) * std::size_t(height), White);
+    for (int y = 0; y < oldHeight; ++y)
+        std::copy_n(pixels_.data() + std::size_t(y) * std::size_t(oldWidth), oldWidth,
+                    grown.data() + std::size_t(y) * std::size_t(width));
+    pixels_.swap(grown);
+    grown = {}; // the old picture's memory goes back at once
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    canvas_->Retarget(Picture());
+    // A new canvas, white, with what the old one showed put on it at once,
+    // before the page paints again: no frame shows it blank. Changes still
+    // to be put lie where they were.
+    PageShowPicture(element_.c_str(), pixels_.data(), pictureWidth_, pictureHeight_);
+    if (oldWidth > 0 && oldHeight > 0) {
+        const TPixelRect kept{0, 0, oldWidth, oldHeight};
+        PagePutPicture(element_.c_str(), &kept, 1);
+    }
 }
 
 TRasterCanvas& TImage::Canvas()

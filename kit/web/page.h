@@ -33,9 +33,12 @@ void PageSizeElement(const char* element, int width, int height);
 
 // Shows a picture of opaque RGBA pixels, rows from the top and Width pixels
 // to a row, on a <canvas> inside the element, one picture pixel to one
-// device pixel at any pixel ratio. The picture is white throughout when it
+// device pixel at any pixel ratio; the element's data-label, if it has one,
+// is the canvas's accessible name, as an image's. The picture is white throughout when it
 // is shown, and so is the canvas then; afterwards the canvas shows what
-// PagePutPicture puts. The pixels stay where they are for the page's life.
+// PagePutPicture puts. The pixels stay where they are until the element's
+// picture is shown again: a grown picture comes on a new canvas, in place of
+// the old one.
 void PageShowPicture(const char* element, const std::uint32_t* pixels, int width, int height);
 
 // Puts the given rectangles of the element's picture on its canvas.

@@ -83,6 +83,12 @@ mergeInto(LibraryManager.library, {
         height: height,
         imageData: null,
       };
+      // What the picture shows, for those who cannot see it: the name the
+      // element gives it (data-label), as an image's.
+      if (element.dataset.label) {
+        canvas.setAttribute('role', 'img');
+        canvas.setAttribute('aria-label', element.dataset.label);
+      }
       // The picture starts white: so does the canvas, filled rather than
       // put, which would copy every pixel of it.
       picture.context.fillStyle = '#ffffff';
@@ -92,6 +98,10 @@ mergeInto(LibraryManager.library, {
         TandrilPage.put(picture, 0, 0, width, height);
       });
       if (!TandrilPage.pictures) TandrilPage.pictures = new Map();
+      // A grown picture replaces the element's last one, whose canvas is
+      // sized no more.
+      const replaced = TandrilPage.pictures.get(element);
+      if (replaced) TandrilPage.sizes.delete(replaced.canvas);
       TandrilPage.pictures.set(element, picture);
       element.replaceChildren(canvas);
       TandrilPage.sizeElement(canvas, width, height);

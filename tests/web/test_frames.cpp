@@ -161,26 +161,40 @@ TEST_F(Frames, TicksSlowerThanTheirIntervalSlowTheAnimationNotTheFrames)
 {
     // Each tick takes 15 ms of the page's clock: more than its interval.
     // A frame stops taking ticks once it has spent its budget on them and
-    // drops the rest, so frames keep coming and nothing piles up.
-    TicksByFrame run;
-    bool slow = true;
-    TTimer timer(10, true, [&] {
-        run.Count();
-        if (slow)
-            FakePage().now += 15;
-    });
-    FakePage().RunFrames(6000);
-    const int mostPerFrame = int(std::ceil(TickBudget / 15));
-    EXPECT_EQ(run.MostInOneFrame(), mostPerFrame);
-    const double frameGap = mostPerFrame * 15 + 1000.0 / 60;
-    EXPECT_GE(double(run.frames.size()), 5000 / frameGap - 1) << "frames fell behind";
-    EXPECT_LT(run.Total(), 500 * 0.8) << "the animation kept its pace though its ticks could not";
+    // drops the rest, so frames keep coming and nothing piles up: when the
+    // ticks are fast again there is no lag to make up in a burst.
+    struct Case {
+        double slowFor; // ms of slow ticks
+    };
+    const Case cases[] = {
+        {300},  // a short spell: a carried lag would stay short of a stall
+        {5000}, // a long one
+    };
+    for (const Case& c : cases) {
+        FakePage().Reset(1000);
+        TicksByFrame run;
+        bool slow = true;
+        TTimer timer(10, true, [&] {
+            run.Count();
+            if (slow)
+                FakePage().now += 15;
+        });
+        FakePage().RunFrames(1000 + c.slowFor);
+        const int mostPerFrame = int(std::ceil(TickBudget / 15));
+        EXPECT_EQ(run.MostInOneFrame(), mostPerFrame) << c.slowFor << " ms slow";
+        const double frameGap = mostPerFrame * 15 + 1000.0 / 60;
+        EXPECT_GE(double(run.frames.size()), c.slowFor / frameGap - 1) << c.slowFor << " ms slow: frames fell behind";
+        EXPECT_LT(run.Total(), c.slowFor / 10 * 0.8)
+            << c.slowFor << " ms slow: the animation kept its pace though its ticks could not";
 
-    // Fast again: the pace is back at once, without making up for the past.
-    // Its first frame runs what fell due since the last slow one.
-    slow = false;
-    const double fastFrom = FakePage().now + 100;
-    FakePage().RunFrames(fastFrom + 1000);
-    EXPECT_LE(run.MostInOneFrame(fastFrom), 2);
-    EXPECT_NEAR(run.Total(fastFrom), 100, 3);
+        // Fast again: the pace is back at once, without making up for the
+        // past. Its first frame runs what fell due since the last slow one
+        // began (a slow frame and a frame's gap: some 60 ms), no more.
+        slow = false;
+        const double fastFrom = FakePage().now;
+        FakePage().RunFrames(fastFrom + 1100);
+        EXPECT_LE(run.MostInOneFrame(fastFrom), 7) << c.slowFor << " ms slow: a burst when the ticks sped up";
+        EXPECT_LE(run.MostInOneFrame(fastFrom + 100), 2) << c.slowFor << " ms slow";
+        EXPECT_NEAR(run.Total(fastFrom + 100), 100, 3) << c.slowFor << " ms slow";
+    }
 }

@@ -24,7 +24,7 @@ protected:
 
 } // namespace
 
-TEST_F(Image, PictureIsMadeWhiteAtTheSizeOfItsFirstCanvasAndKeepsIt)
+TEST_F(Image, PictureIsMadeWhiteAtTheSizeOfItsFirstCanvas)
 {
     TImage img("img", 817, 663);
     EXPECT_EQ(FakePage().sized["img"].Width, 817);
@@ -33,6 +33,7 @@ TEST_F(Image, PictureIsMadeWhiteAtTheSizeOfItsFirstCanvasAndKeepsIt)
     EXPECT_EQ(FakePage().canvases.count("img"), 0u) << "a canvas before the first drawing";
 
     img.SetSize(400, 300);
+    EXPECT_FALSE(img.HasPicture()) << "a size set makes no picture";
     img.Canvas();
     const TPixelView picture = img.Picture();
     ASSERT_NE(picture.Bits, nullptr);
@@ -41,17 +42,77 @@ TEST_F(Image, PictureIsMadeWhiteAtTheSizeOfItsFirstCanvasAndKeepsIt)
     EXPECT_EQ(picture.Order, TChannelOrder::Rgba);
     for (int i = 0; i < 400 * 300; ++i)
         ASSERT_EQ(picture.Bits[i], 0xFFFFFFFFu) << "pixel " << i;
-
-    // Larger, then smaller: the area follows, the picture stays.
-    img.SetSize(1000, 800);
-    img.Canvas();
-    img.SetSize(200, 100);
-    img.Canvas();
-    EXPECT_EQ(img.Width(), 200);
-    EXPECT_EQ(FakePage().sized["img"].Height, 100);
-    EXPECT_EQ(img.Picture().Bits, picture.Bits);
-    EXPECT_EQ(img.Picture().Width, 400);
     EXPECT_EQ(FakePage().canvases["img"].shown, 1);
+}
+
+TEST_F(Image, PictureGrowsToCoverALargerAreaKeepingWhatItHoldsAndNeverShrinks)
+{
+    // The sizes the area is given, one Start after another, with the
+    // picture each leaves: never smaller than before in either direction,
+    // no larger than the largest area.
+    struct Case {
+        int width, height;               // the area
+        int pictureWidth, pictureHeight; // the picture then
+    };
+    const Case cases[] = {
+        {1000, 800, 1000, 800}, // larger both ways
+        {200, 100, 1000, 800},  // smaller: the picture stays
+        {1200, 500, 1200, 800}, // wider only
+        {300, 900, 1200, 900},  // taller only
+        {1200, 900, 1200, 900}, // the picture's own size
+    };
+    TImage img("img", 400, 300);
+    TCanvas& canvas = img.Canvas();
+    int shown = FakePage().canvases["img"].shown;
+    int colour = 0;
+    for (const Case& c : cases) {
+        // Something drawn across the picture's far corner, not yet put on
+        // the page when the area changes.
+        const TPixelView before = img.Picture();
+        canvas.Brush.Color = RGBColor(40 + 20 * ++colour, 0, 0);
+        canvas.Ellipse(before.Width - 30, before.Height - 30, before.Width + 30, before.Height + 30);
+        const std::vector<std::uint32_t> held(before.Bits, before.Bits + std::size_t(before.Width) * before.Height);
+
+        img.SetSize(c.width, c.height);
+        EXPECT_EQ(img.Width(), c.width);
+        EXPECT_EQ(img.Height(), c.height);
+        EXPECT_EQ(FakePage().sized["img"], (TDeviceSize{c.width, c.height}));
+        const TPixelView after = img.Picture();
+        ASSERT_EQ(after.Width, c.pictureWidth) << c.width << " x " << c.height;
+        ASSERT_EQ(after.Height, c.pictureHeight) << c.width << " x " << c.height;
+        const bool grown = after.Width != before.Width || after.Height != before.Height;
+        EXPECT_EQ(FakePage().canvases["img"].shown, shown + (grown ? 1 : 0)) << c.width << " x " << c.height;
+        shown = FakePage().canvases["img"].shown;
+        EXPECT_EQ(FakePage().canvases["img"].width, after.Width);
+        EXPECT_EQ(FakePage().canvases["img"].height, after.Height);
+
+        // What it held, where it was; white beyond.
+        int wrong = 0;
+        for (int y = 0; y < after.Height; ++y)
+            for (int x = 0; x < after.Width; ++x) {
+                const std::uint32_t expected = x < before.Width && y < before.Height
+                    ? held[std::size_t(y) * before.Width + x]
+                    : 0xFFFFFFFFu;
+                wrong += after.Bits[std::size_t(y) * after.Width + x] != expected;
+            }
+        EXPECT_EQ(wrong, 0) << c.width << " x " << c.height << ": pixels not kept, or not white where new";
+
+        // The new canvas shows what the picture held at once (no frame
+        // shows it blank), and after the frame what was drawn before too;
+        // the canvas draws on the grown picture, to its new edges.
+        if (grown) {
+            const TPixelRect kept{0, 0, before.Width, before.Height};
+            EXPECT_EQ(FakePage().canvases["img"].lastPut, std::vector<TPixelRect>{kept});
+        }
+        EndFrame();
+        EXPECT_TRUE(FakePage().ShowsPicture("img")) << c.width << " x " << c.height;
+        canvas.Brush.Color = RGBColor(0, 0, 200);
+        canvas.Ellipse(after.Width - 10, after.Height - 10, after.Width, after.Height);
+        EXPECT_NE(after.Bits[std::size_t(after.Height - 5) * after.Width + after.Width - 5], 0xFFFFFFFFu)
+            << "the canvas does not draw on the grown picture";
+        EndFrame();
+        EXPECT_TRUE(FakePage().ShowsPicture("img")) << c.width << " x " << c.height;
+    }
 }
 
 TEST_F(Image, TheCanvasShowsEveryChangeAndOnlyTheChangesArePut)

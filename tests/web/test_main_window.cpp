@@ -85,7 +85,7 @@ TEST_F(Windows, ARefusedStartShowsThePagesWarningAndNoPicture)
     tandril_message_closed();
 }
 
-TEST_F(Windows, TheAreaChangesOnlyAtStartAndThePictureKeepsItsFirstSize)
+TEST_F(Windows, TheAreaChangesOnlyAtStartAndThePictureGrowsWithIt)
 {
     ShowMainWindow();
     Form1->Start1Click();
@@ -97,14 +97,35 @@ TEST_F(Windows, TheAreaChangesOnlyAtStartAndThePictureKeepsItsFirstSize)
     FakePage().RunFrames(FakePage().now + 100);
     EXPECT_EQ(Form1->img->Width(), 1920);
     EXPECT_EQ(Form1->img->Height(), 1048);
+    EXPECT_EQ(Form1->img->Picture().Width, 1920);
+    EXPECT_EQ(FakePage().canvases["img"].shown, 1);
 
+    // The Start: the picture covers the new area, and the discs, spread
+    // over it, are drawn beyond the first picture too.
     Form1->Start1Click();
     FakePage().RunFrames(FakePage().now + 100);
     EXPECT_EQ(Form1->img->Width(), 2560);
     EXPECT_EQ(FakePage().sized["img"].Width, 2560);
-    EXPECT_EQ(Form1->img->Picture().Width, 1920);
-    EXPECT_EQ(Form1->img->Picture().Height, 1048);
-    EXPECT_EQ(FakePage().canvases["img"].shown, 1);
+    const TPixelView picture = Form1->img->Picture();
+    ASSERT_EQ(picture.Width, 2560);
+    ASSERT_EQ(picture.Height, 1400);
+    EXPECT_EQ(FakePage().canvases["img"].shown, 2);
+    EXPECT_TRUE(FakePage().ShowsPicture("img"));
+    long drawnBeyond = 0;
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            drawnBeyond += (x >= 1920 || y >= 1048) && picture.Bits[std::size_t(y) * picture.Width + x] != 0xFFFFFFFFu;
+    EXPECT_GT(drawnBeyond, 0) << "no disc drawn beyond the first picture";
+
+    // Smaller again: the area follows at the Start, the picture stays.
+    ResizeClientArea(1000, 700);
+    Form1->Start1Click();
+    FakePage().RunFrames(FakePage().now + 100);
+    EXPECT_EQ(Form1->img->Width(), 1000);
+    EXPECT_EQ(Form1->img->Picture().Width, 2560);
+    EXPECT_EQ(Form1->img->Picture().Height, 1400);
+    EXPECT_EQ(FakePage().canvases["img"].shown, 2);
+    EXPECT_TRUE(FakePage().ShowsPicture("img"));
 }
 
 TEST(AppTitle, ThePagesProgramIsTitledTandril)

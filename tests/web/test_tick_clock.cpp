@@ -85,7 +85,9 @@ TEST(TickClock, AStallSkipsWhatIsOverdueAndRunsOneTick)
         {240, 25},                       // four frames a second
         {499.9, 50},                     // the slowest frames that are not a stall
         {500, 1},                        // a stall
+        {505, 1},                        // one that ends between two beats
         {5000, 1},                       // a hidden tab
+        {5003.5, 1},                     // between beats again
         {8.0 * 3600 * 1000, 1},          // a night's sleep
     };
     for (const Case& c : cases) {

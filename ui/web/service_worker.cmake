@@ -12,6 +12,10 @@ foreach(file IN LISTS files)
     string(APPEND digests "${file} ${digest}\n")
     string(APPEND quoted ", '${file}'")
 endforeach()
+# The worker's own template too: a worker that fills its cache otherwise is
+# a new worker, with a cache of its own.
+file(SHA256 ${TEMPLATE} digest)
+string(APPEND digests "sw.js.in ${digest}\n")
 string(SHA256 site_digest "${digests}")
 string(SUBSTRING ${site_digest} 0 16 site_digest)
 set(TANDRIL_SITE_VERSION "${VERSION}-${site_digest}")

@@ -53,7 +53,7 @@ function(tandril_web_site program site_dir)
         list(APPEND outputs ${site_dir}/${name})
     endmacro()
 
-    foreach(name index.html tandril.css manifest.webmanifest)
+    foreach(name tandril.css manifest.webmanifest)
         add_custom_command(OUTPUT ${site_dir}/${name}
             COMMAND ${CMAKE_COMMAND} -E copy ${page}/${name} ${site_dir}/${name}
             DEPENDS ${page}/${name} VERBATIM)
@@ -73,6 +73,16 @@ function(tandril_web_site program site_dir)
         COMMAND ${TANDRIL_PYTHON3} ${res}/png_from_bmp.py ${res}/splash.bmp ${site_dir}/splash.png
         DEPENDS ${res}/splash.bmp ${res}/png_from_bmp.py VERBATIM)
     site_file(splash.png)
+
+    # The page, naming the files it shows by their content
+    # (page_references.cmake).
+    set(referenced tandril.css ${TANDRIL_PROGRAM_NAME}.js splash.png tandril.png tandril-192.png)
+    list(JOIN referenced "," referenced_list)
+    add_custom_command(OUTPUT ${site_dir}/index.html
+        COMMAND ${CMAKE_COMMAND} -DSOURCE=${page}/index.html -DOUTPUT=${site_dir}/index.html
+                -DSITE_DIR=${site_dir} -DFILES=${referenced_list} -P ${page}/page_references.cmake
+        DEPENDS ${program} ${outputs} ${page}/index.html ${page}/page_references.cmake VERBATIM)
+    site_file(index.html)
 
     # Last, from all the others: the service worker, which names them all.
     list(JOIN files "," file_list)
