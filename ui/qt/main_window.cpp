@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 namespace {
 
@@ -36,10 +37,10 @@ public:
     }
 };
 
-// Wayland tells its clients nothing of the panels a desktop keeps (weston's,
-// GNOME Shell's top bar): where the work area is the whole screen there, a
-// restored window leaves this share of the height free for them.
-constexpr int PanelRoomPercent = 10;
+// A restored window too large for the room it has is made this share of
+// that room, so that it plainly is not maximised and its edges can be
+// reached all round.
+constexpr int RestoredSharePercent = 90;
 
 } // namespace
 
@@ -110,20 +111,30 @@ void TMainWindow::FitRestoredToScreen()
     const QScreen* screen = this->screen();
     if (!screen || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    QRect area = screen->availableGeometry();
-    if (area == screen->geometry() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        area.setHeight(area.height() * (100 - PanelRoomPercent) / 100);
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QRect area = screen->availableGeometry();
     // The window system's frame, where it draws one and it is known, around
     // the window's own size.
     const QRect outer = frameGeometry(), inner = geometry();
     const QSize frame(outer.width() - inner.width(), outer.height() - inner.height());
-    const QSize most = (area.size() - frame).expandedTo(minimumSize());
-    const QSize fitted = size().boundedTo(most);
+    QSize room = area.size() - frame;
+    // Wayland tells a client nothing of the panels a desktop keeps (weston's,
+    // GNOME Shell's top bar), and some compositors give a screen's size in
+    // device pixels (mutter without fractional scaling); the size the
+    // compositor gave the maximised window is the room it really has.
+    if (wayland && maximisedSize_.isValid())
+        room = room.boundedTo(maximisedSize_);
+    QSize fitted = size();
+    if (fitted.width() > room.width())
+        fitted.setWidth(room.width() * RestoredSharePercent / 100);
+    if (fitted.height() > room.height())
+        fitted.setHeight(room.height() * RestoredSharePercent / 100);
+    fitted = fitted.expandedTo(minimumSize());
     if (fitted != size())
         resize(fitted);
     // And wholly within the area where the program places windows itself
     // (on Wayland the compositor does, and a move asks nothing of it).
-    if (isVisible() && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (isVisible() && !wayland) {
         QRect placed(outer.topLeft(), fitted + frame);
         placed.moveRight(qMin(placed.right(), area.right()));
         placed.moveBottom(qMin(placed.bottom(), area.bottom()));
@@ -138,9 +149,28 @@ void TMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // Restored from maximised, the window takes back its former size, which
-    // may have been made on a larger screen.
-    if (event->type() == QEvent::WindowStateChange)
-        FitRestoredToScreen();
+    // may have been made on a larger screen. On Wayland the compositor keeps
+    // the window maximised until it answers, and until then the window must
+    // keep the size it was given; the answer brings the former size back
+    // (a resize), after which the window may choose its own.
+    if (event->type() == QEvent::WindowStateChange &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        fitOnResize_ = true;
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            FitRestoredToScreen();
+    }
+}
+
+void TMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (windowState() & Qt::WindowMaximized)
+        maximisedSize_ = size();
+    // Once only, not to undo a size the user makes by hand.
+    if (fitOnResize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        fitOnResize_ = false;
+        QTimer::singleShot(0, this, &TMainWindow::FitRestoredToScreen);
+    }
 }
 
 void TMainWindow::keyPressEvent(QKeyEvent* event)

@@ -44,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -53,4 +54,10 @@ private:
     void FitRestoredToScreen();
 
     Ui::TForm1* ui;
+    // Restored: the next resize (the window system's answer) is checked
+    // against the screen.
+    bool fitOnResize_ = false;
+    // The size the window system last gave the maximised window: the room
+    // its screen has for windows.
+    QSize maximisedSize_;
 };
