@@ -61,11 +61,20 @@ add_executable(ui_tests
     ui/test_window_frame.cpp
 )
 target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
-gtest_discover_tests(ui_tests TEST_FILTER "-*AnotherScale*"
-                     PROPERTIES ENVIRONMENT "${TANDRIL_HEADLESS}" LABELS ui TIMEOUT 120)
+# On a screen as large as a desktop's, which holds the main window at its
+# designed size when restored (the offscreen platform's own is 800 x 600).
+gtest_discover_tests(ui_tests TEST_FILTER "-*AnotherScale*:*SmallScreen*"
+                     PROPERTIES ENVIRONMENT
+                         "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/ui/desktop_screen.json"
+                     LABELS ui TIMEOUT 120)
 add_test(NAME ui_tests.AnotherScale COMMAND ui_tests --gtest_filter=*AnotherScale*)
 set_tests_properties(ui_tests.AnotherScale PROPERTIES
     ENVIRONMENT "${TANDRIL_TWO_SCREENS}" ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS ui TIMEOUT 120)
+# A screen smaller than the restored window as designed.
+add_test(NAME ui_tests.SmallScreen COMMAND ui_tests --gtest_filter=*SmallScreen*)
+set_tests_properties(ui_tests.SmallScreen PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_CURRENT_SOURCE_DIR}/ui/small_screen.json"
+    ENVIRONMENT_MODIFICATION "${TANDRIL_SANITIZER_ENV}" LABELS ui TIMEOUT 120)
 
 # Started without any display, the programs explain in one line and exit with
 # status 1 rather than abort inside the toolkit, the benchmark build

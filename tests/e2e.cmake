@@ -104,3 +104,15 @@ add_test(NAME e2e.wayland_session
 set_tests_properties(e2e.wayland_session PROPERTIES
     LABELS ${tandril_session_label} SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE
     ENVIRONMENT_MODIFICATION "${tandril_session_env}" REQUIRED_FILES $<TARGET_FILE:tandril>)
+
+# The program's own window frame and its menu bar as a desktop user meets
+# them: on weston and on GNOME's mutter with a seat (each in an Xvfb of its
+# own, one output scaled 2), a GTK 4 window taking the focus away, the window
+# menu asked for, the restored window within the output; Alt and F10 on the
+# menu bar there and on X11.
+foreach(mode weston mutter x11)
+    add_test(NAME e2e.frames_${mode}
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/frames.sh ${mode} $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
+    set_tests_properties(e2e.frames_${mode} PROPERTIES
+        LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 300 RUN_SERIAL TRUE REQUIRED_FILES $<TARGET_FILE:tandril>)
+endforeach()

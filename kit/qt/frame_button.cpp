@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int GlyphSize = 10;
@@ -20,9 +23,45 @@ QString NameOf(TFrameButton::TKind kind, bool restores)
     return QString();
 }
 
+double RelativeLuminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double share)
+{
+    const QColor a = from.toRgb(), b = to.toRgb();
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
 } // namespace
 
-QColor TitleBarColour(const QPalette& palette) { return palette.color(QPalette::Window).darker(106); }
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TTitleColours TitleColours(const QPalette& palette, bool active)
+{
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    if (active)
+        return {window.darker(106), text};
+    // Dimmed about halfway towards the bar, as GTK does, but never below the
+    // contrast that keeps the title readable, whatever the palette.
+    double share = 0.55;
+    QColor ink = Mix(text, window, share);
+    while (share > 0 && ContrastRatio(ink, window) < MinimumInactiveContrast + 0.2) {
+        share = std::max(0.0, share - 0.05);
+        ink = Mix(text, window, share);
+    }
+    return {window, ink};
+}
 
 TFrameButton::TFrameButton(TKind kind, QWidget* parent)
     : QAbstractButton(parent), kind_(kind)
@@ -42,20 +81,28 @@ void TFrameButton::SetRestores(bool restores)
     update();
 }
 
+void TFrameButton::SetActive(bool active)
+{
+    if (active_ == active)
+        return;
+    active_ = active;
+    update();
+}
+
 void TFrameButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPalette& colours = palette();
+    const TTitleColours colours = TitleColours(palette(), active_);
     if (isDown() || underMouse()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(TitleBarColour(colours).darker(isDown() ? 130 : 112));
+        painter.setBrush(colours.bar.darker(isDown() ? 130 : 112));
         painter.drawRoundedRect(QRectF(rect()), 4, 4);
     }
     // The glyph centred, its lines on whole pixels.
     const QRectF glyph(QPointF((width() - GlyphSize) / 2, (height() - GlyphSize) / 2),
                        QSizeF(GlyphSize - 1, GlyphSize - 1));
-    QPen pen(colours.color(QPalette::WindowText), 1);
+    QPen pen(colours.ink, 1);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <wayland-client.h>
 
 namespace {
 
@@ -38,6 +42,10 @@ TWindowFrame::TWindowFrame(QWidget& window)
         connect(close_, &QAbstractButton::clicked, &window, &QWidget::close);
     }
     window.setWindowFlags(flags | Qt::FramelessWindowHint);
+    ShowWindowMenu = [this](QPoint at) {
+        if (QWindow* handle = window_.windowHandle())
+            AskForWindowMenu(*handle, at);
+    };
     setFocusPolicy(Qt::NoFocus);
     // Over the borders the pointer shows which way they resize.
     setMouseTracking(true);
@@ -45,6 +53,13 @@ TWindowFrame::TWindowFrame(QWidget& window)
     // The window's present size is its contents'; it grows by the frame as a
     // restored window has it.
     window.resize(window.width() + 2 * BorderWidth, window.height() + TitleHeight + BorderWidth);
+    // However narrow it is made, the buttons fit between the borders.
+    int buttons = 0;
+    for (const TFrameButton* button : {minimise_, maximise_, close_})
+        buttons += button != nullptr;
+    const int least = 2 * BorderWidth + ButtonSpacing + buttons * (TFrameButton::Size + ButtonSpacing);
+    if (window.minimumSize() != window.maximumSize() && window.minimumWidth() < least)
+        window.setMinimumWidth(least);
     Arrange();
     lower();
     window.installEventFilter(this);
@@ -117,6 +132,54 @@ QRect TWindowFrame::TitleRect() const
     return QRect(margins.left(), 0, window_.width() - margins.left() - margins.right(), margins.top());
 }
 
+QRect TWindowFrame::ContentRect() const
+{
+    // The top border is as thick as the side ones, and goes with them.
+    const int border = FrameMargins().left();
+    return TitleRect().adjusted(0, border, 0, 0);
+}
+
+QFont TWindowFrame::TitleFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    // Every property its own, none taken from the window's font (a painter
+    // fills those a font leaves unset from its widget's).
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+TWindowFrame::TTitleLayout TWindowFrame::TitleLayout() const
+{
+    TTitleLayout layout;
+    const QRect bar = ContentRect();
+    int left = bar.left() + Padding;
+    int right = bar.right() - Padding;
+    for (const TFrameButton* button : {minimise_, maximise_, close_})
+        if (button && !button->isHidden())
+            right = qMin(right, button->x() - Padding);
+    // The icon only where it fits before the buttons with room to spare.
+    if (!window_.windowIcon().isNull() && left + IconSize - 1 <= right) {
+        layout.icon = QRect(left, bar.top() + (bar.height() - IconSize) / 2, IconSize, IconSize);
+        left = layout.icon.right() + 1 + Padding;
+    }
+    // The title centred on the bar, or as near as the icon and buttons let
+    // it, cut short where it does not fit between them.
+    const QFontMetrics metrics(TitleFont());
+    const int room = right - left + 1;
+    if (room <= 0)
+        return layout;
+    layout.text = metrics.elidedText(window_.windowTitle(), Qt::ElideRight, room);
+    const int width = qMin(room, metrics.horizontalAdvance(layout.text));
+    if (layout.text.isEmpty() || width <= 0) {
+        layout.text.clear();
+        return layout;
+    }
+    const int x = qBound(left, TitleRect().center().x() - width / 2, right + 1 - width);
+    layout.title = QRect(x, bar.top(), width, bar.height());
+    return layout;
+}
+
 void TWindowFrame::ToggleMaximised()
 {
     if (!Maximisable())
@@ -138,16 +201,26 @@ void TWindowFrame::Arrange()
         maximise_->setVisible(Maximisable());
         maximise_->SetRestores(window_.isMaximized());
     }
-    // Right to left from the bar's end, centred below its top border.
-    const QRect bar = TitleRect();
+    // Right to left from the bar's end, centred on what lies below its top
+    // border, if it has one.
+    const QRect bar = ContentRect();
     int right = bar.right() - ButtonSpacing;
-    const int top = BorderWidth + (TitleHeight - BorderWidth - TFrameButton::Size) / 2;
+    const int top = bar.top() + (bar.height() - TFrameButton::Size) / 2;
     for (TFrameButton* button : {close_, maximise_, minimise_}) {
         if (!button || button->isHidden())
             continue;
         button->move(right - TFrameButton::Size + 1, top);
         right -= TFrameButton::Size + ButtonSpacing;
     }
+    FollowActivation();
+}
+
+void TWindowFrame::FollowActivation()
+{
+    const bool active = window_.isActiveWindow();
+    for (TFrameButton* button : {minimise_, maximise_, close_})
+        if (button)
+            button->SetActive(active);
 }
 
 bool TWindowFrame::eventFilter(QObject* watched, QEvent* event)
@@ -158,9 +231,12 @@ bool TWindowFrame::eventFilter(QObject* watched, QEvent* event)
         case QEvent::WindowStateChange:
             Arrange();
             break;
+        case QEvent::ActivationChange:
+            FollowActivation();
+            update();
+            break;
         case QEvent::WindowTitleChange:
         case QEvent::WindowIconChange:
-        case QEvent::ActivationChange:
             update(TitleRect());
             break;
         default:
@@ -173,53 +249,45 @@ bool TWindowFrame::eventFilter(QObject* watched, QEvent* event)
 void TWindowFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPalette& colours = palette();
+    const bool active = window_.isActiveWindow();
+    const TTitleColours colours = TitleColours(palette(), active);
     const QMargins margins = FrameMargins();
     const QRect all = rect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(TitleBarColour(colours));
+    painter.setBrush(colours.bar);
     painter.drawRect(QRect(0, 0, all.width(), margins.top()));
     painter.drawRect(QRect(0, margins.top(), margins.left(), all.height() - margins.top()));
     painter.drawRect(QRect(all.width() - margins.right(), margins.top(), margins.right(), all.height() - margins.top()));
     painter.drawRect(QRect(0, all.height() - margins.bottom(), all.width(), margins.bottom()));
     if (margins.left() > 0) {
         // A restored window's edge, against whatever lies behind it.
-        painter.setPen(OutlineColour(colours));
+        painter.setPen(OutlineColour(palette()));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(all.adjusted(0, 0, -1, -1));
     }
 
-    const QRect bar = TitleRect();
-    int left = bar.left() + Padding;
-    const QIcon icon = window_.windowIcon();
-    if (!icon.isNull()) {
-        const QRect place(left, (bar.height() + BorderWidth - IconSize) / 2, IconSize, IconSize);
-        icon.paint(&painter, place);
-        left = place.right() + 1 + Padding;
+    const TTitleLayout layout = TitleLayout();
+    if (!layout.icon.isEmpty()) {
+        // Faded with the rest of the bar while the window is inactive.
+        painter.setOpacity(active ? 1.0 : 0.5);
+        window_.windowIcon().paint(&painter, layout.icon);
+        painter.setOpacity(1.0);
     }
-    int right = bar.right() - Padding;
-    for (const TFrameButton* button : {minimise_, maximise_, close_})
-        if (button && !button->isHidden())
-            right = qMin(right, button->x() - Padding);
-
-    // The title centred on the bar, or as near as the icon and buttons let
-    // it, cut short where it does not fit between them.
-    QFont font = painter.font();
-    font.setBold(true);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const int room = qMax(0, right - left);
-    const QString title = metrics.elidedText(window_.windowTitle(), Qt::ElideRight, room);
-    const int width = metrics.horizontalAdvance(title);
-    const int x = qBound(left, bar.center().x() - width / 2, qMax(left, right - width));
-    const QPalette::ColorGroup group = window_.isActiveWindow() ? QPalette::Active : QPalette::Disabled;
-    painter.setPen(colours.color(group, QPalette::WindowText));
-    painter.drawText(QRect(x, BorderWidth, width, bar.height() - BorderWidth), Qt::AlignLeft | Qt::AlignVCenter, title);
+    if (!layout.title.isEmpty()) {
+        painter.setFont(TitleFont());
+        painter.setPen(colours.ink);
+        painter.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter, layout.text);
+    }
 }
 
 void TWindowFrame::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton && MovesAt(at) && ShowWindowMenu) {
+        // The window system's menu for the window, as on its own title bars.
+        ShowWindowMenu(at);
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -288,3 +356,25 @@ bool WindowsNeedOwnFrames()
 }
 
 TWindowFrame* FrameWindow(QWidget& window) { return WindowsNeedOwnFrames() ? new TWindowFrame(window) : nullptr; }
+
+bool AskForWindowMenu(QWindow& window, QPoint at)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    if (!native || !window.handle())
+        return false;
+    auto* toplevel = static_cast<wl_proxy*>(native->nativeResourceForWindow("xdg_toplevel", &window));
+    auto* seat = static_cast<wl_proxy*>(native->nativeResourceForIntegration("wl_seat"));
+    // The serial of the seat's latest input event: the press that asks.
+    const auto serial = uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
+    if (!toplevel || !seat)
+        return false;
+    // xdg_toplevel.show_window_menu(seat, serial, x, y): request 4 of the
+    // interface since its first version; Qt made the proxy, which carries
+    // the request's signature.
+    constexpr uint32_t ShowWindowMenuRequest = 4;
+    wl_proxy_marshal_flags(toplevel, ShowWindowMenuRequest, nullptr, wl_proxy_get_version(toplevel), 0, seat, serial,
+                           int32_t(at.x()), int32_t(at.y()));
+    return true;
+}

@@ -2,8 +2,13 @@
 
 #include "frame_button.h"
 
+#include <QFont>
 #include <QMargins>
 #include <QWidget>
+
+#include <functional>
+
+class QWindow;
 
 // A window's frame of our own, for where the window system draws none: on
 // Wayland, compositors without xdg-decoration (weston, GNOME's mutter) leave
@@ -30,8 +35,26 @@ public:
 
     // Frames `window`, a top-level widget not yet shown, with the buttons its
     // window flags ask for. The window grows by the frame: its present size
-    // stays its contents'.
+    // stays its contents'. A resizable window keeps at least the width that
+    // holds its buttons.
     explicit TWindowFrame(QWidget& window);
+
+    // Where the title bar's parts lie, in the window's coordinates. Where the
+    // bar is too narrow for all of them, the title is cut short, then goes,
+    // and then the icon goes: an empty rectangle is a part not drawn.
+    struct TTitleLayout {
+        QRect icon;
+        QRect title;
+        QString text; // the title as drawn
+    };
+    TTitleLayout TitleLayout() const;
+    // The title's font: the desktop's own for window titles, bold, the same
+    // in every window whatever font the window itself has.
+    static QFont TitleFont();
+    // Asks the window system for its window menu at a point of the window
+    // (a right-click on the title bar). The program's own asks the Wayland
+    // compositor (xdg_toplevel.show_window_menu); tests stand in for it.
+    std::function<void(QPoint at)> ShowWindowMenu;
 
     // The edges that a press at `at` (in the window's coordinates) resizes;
     // none where the window cannot be resized (maximised, fixed size) or the
@@ -57,9 +80,14 @@ private:
     bool Resizable() const;
     bool Maximisable() const;
     void ToggleMaximised();
+    // Buttons dimmed or not with the window's activation.
+    void FollowActivation();
     // Follows the window's size and state: margins, place, buttons.
     void Arrange();
     QRect TitleRect() const;
+    // The part of the title bar that holds its contents: below the top
+    // border while there is one.
+    QRect ContentRect() const;
 
     QWidget& window_;
     TFrameButton* minimise_ = nullptr;
@@ -77,3 +105,8 @@ TWindowFrame* FrameWindow(QWidget& window);
 // Whether the windows need frames of ours: on Wayland where the compositor
 // draws none (see PrepareToolkit).
 bool WindowsNeedOwnFrames();
+
+// Asks the Wayland compositor to show its menu for `window` at `at`, in the
+// window's coordinates, for the latest press of the seat; false where the
+// window is no Wayland toplevel.
+bool AskForWindowMenu(QWindow& window, QPoint at);

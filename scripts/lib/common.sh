@@ -21,7 +21,7 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-util
                desktop-file-utils appstream dpkg-dev file binutils-mingw-w64-x86-64 lintian
                g++-mingw-w64-x86-64-posix googletest wine64 nsis
                "${WEB_PACKAGES[@]}" chromium chromium-driver webkit2gtk-driver firefox-esr python3-selenium
-               python3-websocket python3-pil)
+               python3-websocket python3-pil mutter dbus gtk-4-examples)
 
 say() { printf '==> %s\n' "$*"; }
 

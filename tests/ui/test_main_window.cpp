@@ -240,3 +240,82 @@ TEST_F(MainWindowTest, StartOnTinyAreaIsRefusedAndChangesNothing)
     EXPECT_EQ(shown.front()->geometry(), shownBefore);
     EXPECT_TRUE(window->tme.Enabled());
 }
+
+namespace {
+
+// How many pixels of the menu bar's `entry` are near its highlight colour.
+int HighlightedPixels(QMenuBar& bar, QAction* entry)
+{
+    const QImage shot = bar.grab().toImage();
+    const QColor highlight = bar.palette().color(QPalette::Active, QPalette::Highlight);
+    const QRect area = bar.actionGeometry(entry) & QRect(QPoint(), shot.size());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            if (std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                    std::abs(c.blue() - highlight.blue()) < 60)
+                ++count;
+        }
+    return count;
+}
+
+// A key through the window system; Alt held down carries its modifier, as
+// keyboards report it.
+void SystemKey(QWindow* window, QEvent::Type type, int key)
+{
+    const auto code = Qt::Key(key);
+    if (type == QEvent::KeyPress)
+        QTest::keyPress(window, code, code == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+    else
+        QTest::keyRelease(window, code);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// From the keyboard, Alt or F10 gives the menu bar the keyboard with its
+// first entry selected and drawn highlighted, the arrows move the highlight,
+// Esc leaves; the captions stay as they are.
+TEST_F(MainWindowTest, MenuBarFromTheKeyboardShowsTheSelectedEntry)
+{
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QWindow* handle = window->windowHandle();
+    QMenuBar* bar = window->MainMenu1;
+    struct Case {
+        const char* keys;
+        std::vector<int> presses;
+        QAction* selected;
+    };
+    const Case cases[] = {
+        {"F10", {Qt::Key_F10}, window->Start1},
+        {"Alt", {Qt::Key_Alt}, window->Start1},
+        {"Alt Right", {Qt::Key_Alt, Qt::Key_Right}, window->About1},
+        {"F10 Right", {Qt::Key_F10, Qt::Key_Right}, window->About1},
+        {"F10 Right Left", {Qt::Key_F10, Qt::Key_Right, Qt::Key_Left}, window->Start1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HighlightedPixels(*bar, window->Start1), 0) << c.keys;
+        EXPECT_EQ(HighlightedPixels(*bar, window->About1), 0) << c.keys;
+        for (const int key : c.presses) {
+            SystemKey(handle, QEvent::KeyPress, key);
+            SystemKey(handle, QEvent::KeyRelease, key);
+        }
+        EXPECT_EQ(bar->activeAction(), c.selected) << c.keys;
+        QAction* other = c.selected == window->Start1 ? window->About1 : window->Start1;
+        EXPECT_GT(HighlightedPixels(*bar, c.selected), 20) << c.keys << ": the selected entry is not highlighted";
+        EXPECT_EQ(HighlightedPixels(*bar, other), 0) << c.keys;
+        SystemKey(handle, QEvent::KeyPress, Qt::Key_Escape);
+        SystemKey(handle, QEvent::KeyRelease, Qt::Key_Escape);
+        EXPECT_EQ(bar->activeAction(), nullptr) << c.keys;
+    }
+    EXPECT_EQ(window->Start1->text(), "Start");
+    EXPECT_EQ(window->About1->text(), "About");
+    EXPECT_FALSE(Started());
+
+    // F10 and Enter choose the entry: a Start.
+    SystemKey(handle, QEvent::KeyPress, Qt::Key_F10);
+    SystemKey(handle, QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_TRUE(Started());
+}

@@ -38,10 +38,26 @@ public:
     void FitImageToClient();
     void ShowMessage(const std::string& text, TMessageIcon icon);
 
+    // Gives the menu bar the keyboard with its first entry selected, as F10
+    // does; again, takes it back.
+    void ToggleMenuKeyboard();
+
 protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A restored window no larger than its screen's work area, so that its
+    // edges and corners stay within reach.
+    void FitRestoredToScreen();
+
     Ui::TForm1* ui;
+    // Restored: the next resize (the window system's answer) is checked
+    // against the screen.
+    bool fitOnResize_ = false;
+    // The size the window system last gave the maximised window: the room
+    // its screen has for windows.
+    QSize maximisedSize_;
 };
