@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tandril as a user meets it, in a real X server under a window manager: the
 # splash, the maximised main window with its menu bar, Enter, the Start and
-# About entries, and closing the window. Everything is judged from what the
+# About entries, the picture shown again where a box was, and closing the
+# window. Everything is judged from what the
 # screen shows and from what the window manager knows of the windows.
 #
 # Usage: session.sh PROGRAM OUT_DIR
@@ -125,9 +126,35 @@ wait_until 10 "the picture to change" changes_since "$XS_DIR/b1.ppm" "$XS_DIR/b2
     || fail "the animation stopped after the restart"
 
 # ---------------------------------------------------------------------------
-step "About opens a modal box over the running animation; Enter and Esc close it"
+step "About opens a modal box over the running animation; Enter and Esc close it, and the picture shows where it was"
 box=
 box_up() { app_alive; box=$(window_named tandril "$app"); }
+# Where a closed box was, the picture shows again: the X server keeps
+# nothing of a window's covered part, so the program must send all of it
+# again, not only what the ticks have changed since. Held stopped and let
+# run a few ticks at a time, it has no time to paint the box's place over
+# with discs: what is left of the box's own background colour there is
+# what it did not send.
+picture_where_box_was() {
+    local place="${bw}x$bh+$bx+$by" colour
+    colour=$(convert "$XS_DIR/c0.ppm[$place]" -depth 8 -format %c histogram:info:- | sort -rn |
+             awk 'NR == 1 { sub("#", "", $3); print $3 }')
+    kill -STOP "$app"
+    box_left=
+    box_repainted() {
+        kill -CONT "$app"
+        sleep 0.03
+        kill -STOP "$app"
+        sleep 0.05
+        shot "$XS_DIR/c1.ppm"
+        box_left=$(share_of "$XS_DIR/c1.ppm" "$place" "$colour")
+        ! greater "$box_left" 0.01
+    }
+    wait_until 20 "the picture where the box was" box_repainted \
+        || fail "where the About box was, $box_left of the place still shows its colour #$colour"
+    kill -CONT "$app"
+    echo "where the About box was the picture shows again (#$colour: $box_left)"
+}
 for closer in Return Escape; do
     click_at $(((about_x0 + about_x1) / 2)) $(((about_y0 + about_y1) / 2))
     wait_until 20 "the About box" box_up || fail "\"About\" mapped no window titled \"tandril\""
@@ -139,6 +166,9 @@ for closer in Return Escape; do
         echo "About box ${bw}x$bh at $bx,$by; the animation goes on behind it"
     fi
     close_box "$box" "$closer" "the About box"
+    if [ "$closer" = Return ]; then
+        picture_where_box_was
+    fi
 done
 is_viewable "$main" || fail "the main window went away with the About box"
 
