@@ -8,6 +8,7 @@
 #include "wayland_tile.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -54,6 +55,15 @@ public:
         : window_(window), display_(display), globals_(std::move(globals)), picture_(MakeWaylandPicture(pixels)),
           life_(window, [this] { LetGoOfSurface(); })
     {
+        // Changes that wait for a frame the compositor never asks for (the
+        // last ones before the ticks stop, say) go once the wait is over.
+        frameWait_.setSingleShot(true);
+        QObject::connect(&frameWait_, &QTimer::timeout, [this] {
+            if (frame_ && frameAsked_.hasExpired(FrameWaitMs - 1))
+                frame_.reset();
+            if (!frame_ && !failed_)
+                Commit();
+        });
         if (life_.Following())
             HangOnSurface();
     }
@@ -257,6 +267,7 @@ private:
         frame_ = std::move(frame);
         wl_callback_add_listener(frame_.get(), &FrameListener, this);
         frameAsked_.start();
+        frameWait_.start(int(FrameWaitMs));
     }
 
     static void OnFrame(void* data, wl_callback*, uint32_t)
@@ -288,6 +299,7 @@ private:
     bool due_ = false;              // changes wait to be sent
     bool failed_ = false;
     QElapsedTimer frameAsked_;
+    QTimer frameWait_;
     QRect visible_;                 // the part of the picture the window showed at the last commit
 };
 

@@ -2,9 +2,9 @@
 // a real compositor (the e2e test runs these in a weston of its own; elsewhere
 // they are skipped): Qt destroys a window's surface when it hides it and
 // makes another when it shows it again, and a picture window may get a new
-// presenter (a larger picture). Each step is followed by a round trip: a
-// request on a surface that is gone, or on a proxy freed, ends the
-// connection with an error (or, in the sanitised build, the sanitizer's).
+// presenter (a larger picture). After each step, and frames past the time a
+// frame is waited for, a round trip finds the connection whole and the
+// presenter working.
 #include "present_wayland_shm.h"
 #include "wayland_globals.h"
 #include "wayland_proxy.h"

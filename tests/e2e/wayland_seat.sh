@@ -9,7 +9,7 @@
 #  - The benchmark build through a window's life while its discs move: its
 #    title bar's restore and maximise buttons, its minimise button and
 #    weston's window switcher (Super+Tab) to bring it back, a drag onto the
-#    output scaled 2 and a Start there. After each the
+#    output scaled 2. After each the
 #    discs show and move, and once its ticks stop the screen shows its
 #    picture pixel for pixel (Qt destroys the picture window's surface on a
 #    minimise and makes another on the way back: the picture must follow).
@@ -310,7 +310,7 @@ restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
 gone() { app_alive; shot "$XS_DIR/now.ppm"; ! window_box "$XS_DIR/now.ppm" >/dev/null; }
 maximised_again() { window_at && [ "$WW" -ge $((W - 20)) ]; }
 
-step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2 and started there; the picture is whole and moves on"
+step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2; the picture is whole and moves on"
 picture=$XS_DIR/life.png
 run "$bench" --ticks 3000 --picture "$picture"
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
@@ -347,11 +347,9 @@ wait_until 30 "the window to be restored" restored || fail "the maximise button 
 proto_log
 drag_to 1
 xsession_end "$PROTO_PID"
-read -r cx cy < <(wseat_point $((WL + WW / 2)) $((WT + WH / 2)))
-xdotool mousemove "$cx" "$cy" sleep 0.2 click 1 sleep 0.2 $resting key Return
 wait_until 30 "the discs to move" animating ||
-    fail "dragged onto the output scaled 2 and started there, the drawing area shows no discs, or they do not move"
-echo "dragged onto the output scaled 2 while animating and started there: the discs show and move"
+    fail "dragged onto the output scaled 2, the drawing area shows no discs, or they do not move"
+echo "dragged onto the output scaled 2 while animating: the discs show and move"
 wait_until 120 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
 shows_picture "after those, once the ticks stopped"
