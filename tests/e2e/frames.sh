@@ -51,7 +51,8 @@ case $mode in
         ;;
     x11)
         need_tools
-        S=1 W=1280 H=800
+        # A screen lower than the window as designed, with its frame.
+        S=1 W=1024 H=640
         xsession_start ${W}x${H}x24 || fail "no X session"
         ;;
     *)
@@ -155,6 +156,25 @@ for key in alt F10; do
     wait_until 20 "a plain menu bar" plain_menu || fail "after $key and Esc, the menu bar ($menu) stays highlighted"
 done
 if [ "$mode" = x11 ]; then
+    step "restored by a double-click on the window manager's title bar, the window fits the work area"
+    xdotool mousemove $((WL + W / 2)) $((bar_top - 8)) sleep 0.3 click --repeat 2 --delay 120 1 sleep 0.3
+    rest
+    read -r ax ay aw ah < <(work_area)
+    within_area() {
+        app_alive
+        xprop -id "$id" -notype _NET_WM_STATE | grep -q MAXIMIZED && return 1
+        read -r fl fr ft fb < <(cardinals "$id" _NET_FRAME_EXTENTS)
+        read -r x y w h < <(geometry "$id")
+        # The frame no larger than the work area, and its bottom (openbox's
+        # resize handle) within it. (openbox may put a frame's one-pixel
+        # left and top edges a pixel past the screen's when it restores a
+        # window that was first shown maximised.)
+        [ $((w + fl + fr)) -le "$aw" ] && [ $((h + ft + fb)) -le "$ah" ] &&
+            [ $((x + w + fr)) -le $((ax + aw)) ] && [ $((y + h + fb)) -le $((ay + ah)) ]
+    }
+    wait_until 30 "the restored window within the work area" within_area ||
+        fail "restored, the window (${w:-?}x${h:-?} at ${x:-?},${y:-?}, frame ${fl:-?} ${fr:-?} ${ft:-?} ${fb:-?}) reaches past the work area ($ax $ay $aw $ah)"
+    step "restored: ${w}x$h at $x,$y in the work area $ax $ay $aw $ah"
     echo "frames ($mode) passed"
     exit 0
 fi

@@ -403,8 +403,9 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
         QTRY_VERIFY(window.isMaximized());
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        QApplication::processEvents();
-        EXPECT_TRUE(area.contains(window.frameGeometry())) << (framed ? "framed " : "") << "window at "
+        // Once the window system has given the former size back.
+        const auto within = [&] { return area.contains(window.frameGeometry()); };
+        EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed " : "") << "window at "
             << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
             << window.frameGeometry().width() << "x" << window.frameGeometry().height();
         // Maximised again and restored, still within.
@@ -412,8 +413,7 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
         QTRY_VERIFY(window.isMaximized());
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        QApplication::processEvents();
-        EXPECT_TRUE(area.contains(window.frameGeometry())) << framed;
+        EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed, " : "") << "restored again";
     }
 }
 
