@@ -4,12 +4,13 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <private/qguiapplication_p.h>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformtheme.h>
 
 #include <wayland-client.h>
 
@@ -141,7 +142,14 @@ QRect TWindowFrame::ContentRect() const
 
 QFont TWindowFrame::TitleFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    // The desktop's font for window titles where its theme names one (KDE's
+    // does); else the font it gives its programs (GNOME's theme gives that
+    // alone, and Qt's own stand-in for a title font, a 12-point default, is
+    // no desktop's), bold, as GTK titles its windows.
+    QFont font = QGuiApplication::font();
+    if (const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme())
+        if (const QFont* title = theme->font(QPlatformTheme::TitleBarFont))
+            font = *title;
     font.setBold(true);
     // Every property its own, none taken from the window's font (a painter
     // fills those a font leaves unset from its widget's).
@@ -170,8 +178,9 @@ TWindowFrame::TTitleLayout TWindowFrame::TitleLayout() const
     if (room <= 0)
         return layout;
     layout.text = metrics.elidedText(window_.windowTitle(), Qt::ElideRight, room);
-    const int width = qMin(room, metrics.horizontalAdvance(layout.text));
-    if (layout.text.isEmpty() || width <= 0) {
+    const int width = metrics.horizontalAdvance(layout.text);
+    // Too narrow even for the ellipsis alone: no title.
+    if (layout.text.isEmpty() || width <= 0 || width > room) {
         layout.text.clear();
         return layout;
     }

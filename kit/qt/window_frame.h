@@ -48,8 +48,9 @@ public:
         QString text; // the title as drawn
     };
     TTitleLayout TitleLayout() const;
-    // The title's font: the desktop's own for window titles, bold, the same
-    // in every window whatever font the window itself has.
+    // The title's font: the desktop's own for window titles, or where it
+    // names none its font for programs, bold; the same in every window
+    // whatever font the window itself has.
     static QFont TitleFont();
     // Asks the window system for its window menu at a point of the window
     // (a right-click on the title bar). The program's own asks the Wayland

@@ -51,7 +51,8 @@ case $mode in
         ;;
     x11)
         need_tools
-        S=1 W=1280 H=800
+        # A screen lower than the window as designed, with its frame.
+        S=1 W=1024 H=640
         xsession_start ${W}x${H}x24 || fail "no X session"
         ;;
     *)
@@ -155,6 +156,25 @@ for key in alt F10; do
     wait_until 20 "a plain menu bar" plain_menu || fail "after $key and Esc, the menu bar ($menu) stays highlighted"
 done
 if [ "$mode" = x11 ]; then
+    step "restored by a double-click on the window manager's title bar, the window fits the work area"
+    xdotool mousemove $((WL + W / 2)) $((bar_top - 8)) sleep 0.3 click --repeat 2 --delay 120 1 sleep 0.3
+    rest
+    read -r ax ay aw ah < <(work_area)
+    within_area() {
+        app_alive
+        xprop -id "$id" -notype _NET_WM_STATE | grep -q MAXIMIZED && return 1
+        read -r fl fr ft fb < <(cardinals "$id" _NET_FRAME_EXTENTS)
+        read -r x y w h < <(geometry "$id")
+        # The frame no larger than the work area, and its bottom (openbox's
+        # resize handle) within it. (openbox may put a frame's one-pixel
+        # left and top edges a pixel past the screen's when it restores a
+        # window that was first shown maximised.)
+        [ $((w + fl + fr)) -le "$aw" ] && [ $((h + ft + fb)) -le "$ah" ] &&
+            [ $((x + w + fr)) -le $((ax + aw)) ] && [ $((y + h + fb)) -le $((ay + ah)) ]
+    }
+    wait_until 30 "the restored window within the work area" within_area ||
+        fail "restored, the window (${w:-?}x${h:-?} at ${x:-?},${y:-?}, frame ${fl:-?} ${fr:-?} ${ft:-?} ${fb:-?}) reaches past the work area ($ax $ay $aw $ah)"
+    step "restored: ${w}x$h at $x,$y in the work area $ax $ay $aw $ah"
     echo "frames ($mode) passed"
     exit 0
 fi
@@ -179,6 +199,7 @@ measure() {
 
 shot "$XS_DIR/active.png"
 measure "$XS_DIR/active.png"
+ABAR=$TBAR ATITLE=$TTITLE AGLYPH=$TGLYPH
 active="bar $TBAR, title $TTITLE ($TCONTRAST:1), glyph $TGLYPH"
 convert "$XS_DIR/active.png[$(geom "$WL" "$WT" "$WW" 30)]" +repage "$out/frames-$mode-active.png"
 step "active: $active"
@@ -212,16 +233,15 @@ wait_until 30 "the GTK window to leave the title bar" title_clear || fail "the G
 inactive_look() {
     shot "$XS_DIR/inactive.png"
     measure "$XS_DIR/inactive.png"
-    [ "$TBAR" -gt "$(echo "$active" | awk '{ print $2 }' | tr -d ,)" ]
+    [ "$TBAR" -gt "$ABAR" ]
 }
 wait_until 20 "the title bar to turn inactive" inactive_look || true
 inactive="bar $TBAR, title $TTITLE ($TCONTRAST:1), glyph $TGLYPH"
 convert "$XS_DIR/inactive.png[$(geom "$WL" "$WT" "$WW" 30)]" +repage "$out/frames-$mode-inactive.png"
 step "inactive: $inactive"
-read -r _ abar _ atitle _ _ aglyph <<<"$(echo "$active" | tr -d ',')"
-[ "$TBAR" -gt "$abar" ] || fail "inactive, the bar ($TBAR) is no lighter than active ($abar)"
-[ "$TTITLE" -ge $((atitle + 40)) ] || fail "inactive, the title ($TTITLE) is not dimmed (active $atitle)"
-[ "$TGLYPH" -ge $((aglyph + 40)) ] || fail "inactive, the buttons' glyphs ($TGLYPH) are not dimmed (active $aglyph)"
+[ "$TBAR" -gt "$ABAR" ] || fail "inactive, the bar ($TBAR) is no lighter than active ($ABAR)"
+[ "$TTITLE" -ge $((ATITLE + 40)) ] || fail "inactive, the title ($TTITLE) is not dimmed (active $ATITLE)"
+[ "$TGLYPH" -ge $((AGLYPH + 40)) ] || fail "inactive, the buttons' glyphs ($TGLYPH) are not dimmed (active $AGLYPH)"
 greater "$TCONTRAST" 2.99 || fail "inactive, the title's contrast is $TCONTRAST:1, under 3:1"
 xsession_end "$gtk"
 
@@ -244,10 +264,12 @@ xdotool mousemove $(point $((WL + WW / 2 + 80)) $((WT + 15))) sleep 0.3 click --
 rest
 restored() { now && [ "$WW" -lt $((W - 20)) ]; }
 wait_until 30 "the window to be restored" restored || fail "a double-click on the title bar did not restore the window"
-sleep 1
-now
-step "restored: $WL $WT $WW $WH on a ${W}x$H output"
-[ "$WL" -ge 0 ] && [ "$WT" -ge "$TOP" ] && [ $((WL + WW)) -le "$W" ] && [ $((WT + WH)) -lt "$H" ] ||
+# Its size settles once the compositor has answered the restore.
+within() {
+    restored && [ "$WL" -ge 0 ] && [ "$WT" -ge "$TOP" ] && [ $((WL + WW)) -le "$W" ] && [ $((WT + WH)) -lt "$H" ]
+}
+wait_until 30 "the restored window within the output" within ||
     fail "the restored window ($WL $WT $WW $WH) reaches past the ${W}x$H output"
+step "restored: $WL $WT $WW $WH on a ${W}x$H output"
 
 echo "frames ($mode) passed"

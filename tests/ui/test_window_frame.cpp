@@ -2,7 +2,6 @@
 #include "window_fixture.h"
 #include "window_frame.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -245,7 +244,9 @@ TEST(TitleColours, InactiveTitleReadableOnAnyPalette)
 // box draw the same title alike.
 TEST(FramedTitle, SameDesktopFontInEveryWindow)
 {
-    const QFont desktop = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    // The offscreen platform's theme names no font for titles: the title
+    // takes the desktop's font for programs, not Qt's 12-point stand-in.
+    const QFont desktop = QApplication::font();
     EXPECT_EQ(TWindowFrame::TitleFont().family(), desktop.family());
     EXPECT_EQ(TWindowFrame::TitleFont().pointSizeF(), desktop.pointSizeF());
     EXPECT_TRUE(TWindowFrame::TitleFont().bold());
@@ -286,7 +287,10 @@ TEST_F(FramedWindowTest, NarrowWindowsPartsGiveWay)
     const int least = window->minimumWidth();
     EXPECT_GE(least, 2 * B + 6 + 3 * (TFrameButton::Size + 6));
     bool iconSeen = false, iconGone = false, titleCut = false;
-    for (const int width : {least, least + 10, 130, 150, 180, 220, 300, 500, 20}) {
+    std::vector<int> widths{least, least + 10, 20};
+    for (int width = 120; width <= 320; width += 8)
+        widths.push_back(width);
+    for (const int width : widths) {
         window->resize(width, 300);
         QApplication::processEvents();
         ASSERT_GE(window->width(), least);
@@ -399,8 +403,9 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
         QTRY_VERIFY(window.isMaximized());
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        QApplication::processEvents();
-        EXPECT_TRUE(area.contains(window.frameGeometry())) << (framed ? "framed " : "") << "window at "
+        // Once the window system has given the former size back.
+        const auto within = [&] { return area.contains(window.frameGeometry()); };
+        EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed " : "") << "window at "
             << window.frameGeometry().x() << "," << window.frameGeometry().y() << " "
             << window.frameGeometry().width() << "x" << window.frameGeometry().height();
         // Maximised again and restored, still within.
@@ -408,8 +413,7 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
         QTRY_VERIFY(window.isMaximized());
         window.showNormal();
         QTRY_VERIFY(!window.isMaximized());
-        QApplication::processEvents();
-        EXPECT_TRUE(area.contains(window.frameGeometry())) << framed;
+        EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed, " : "") << "restored again";
     }
 }
 

@@ -61,10 +61,12 @@ TMainWindow::TMainWindow()
 
     // Designed client size when restored; maximised whenever shown.
     resize(DesignedClientSize.width(), DesignedClientSize.height() + MainMenu1->sizeHint().height());
-    setWindowState(Qt::WindowMaximized);
     // Where the window system draws no frame, a frame of our own around it.
     FrameWindow(*this);
+    // The size the window system restores it to (X11's window managers keep
+    // the size a window had when first shown maximised).
     FitRestoredToScreen();
+    setWindowState(Qt::WindowMaximized);
 
     auto* style = new TMenuBarStyle;
     style->setParent(MainMenu1);
@@ -124,10 +126,13 @@ void TMainWindow::FitRestoredToScreen()
     // compositor gave the maximised window is the room it really has.
     if (wayland && maximisedSize_.isValid())
         room = room.boundedTo(maximisedSize_);
+    // (As large as the room, too: the frame the window system draws around a
+    // restored window may not be known yet, and be larger than around a
+    // maximised one.)
     QSize fitted = size();
-    if (fitted.width() > room.width())
+    if (fitted.width() >= room.width())
         fitted.setWidth(room.width() * RestoredSharePercent / 100);
-    if (fitted.height() > room.height())
+    if (fitted.height() >= room.height())
         fitted.setHeight(room.height() * RestoredSharePercent / 100);
     fitted = fitted.expandedTo(minimumSize());
     if (fitted != size())
@@ -148,29 +153,39 @@ void TMainWindow::FitRestoredToScreen()
 void TMainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    // Restored from maximised, the window takes back its former size, which
-    // may have been made on a larger screen. On Wayland the compositor keeps
-    // the window maximised until it answers, and until then the window must
-    // keep the size it was given; the answer brings the former size back
-    // (a resize), after which the window may choose its own.
-    if (event->type() == QEvent::WindowStateChange &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+    // On Wayland the compositor restores a window to the size the window
+    // had, which may have been made on a larger screen (and Qt's screens
+    // there may be wrong: see FitRestoredToScreen), so it is checked once
+    // the compositor has answered the restore: until then the window stays
+    // maximised to the compositor and must keep the size it was given; the
+    // answer is the resize that brings the former size back.
+    if (event->type() == QEvent::WindowStateChange && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         fitOnResize_ = true;
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-            FitRestoredToScreen();
-    }
 }
 
 void TMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // (On Wayland the state comes before the size it goes with.)
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     if (windowState() & Qt::WindowMaximized)
         maximisedSize_ = size();
-    // Once only, not to undo a size the user makes by hand.
-    if (fitOnResize_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
-        fitOnResize_ = false;
-        QTimer::singleShot(0, this, &TMainWindow::FitRestoredToScreen);
-    }
+    else if (fitOnResize_)
+        QTimer::singleShot(0, this, &TMainWindow::FitAfterRestore);
+}
+
+void TMainWindow::FitAfterRestore()
+{
+    // Once only, not to undo a size the user makes by hand; and not while
+    // the window still has its maximised size, which the window system has
+    // yet to take back.
+    if (!fitOnResize_ || size() == maximisedSize_ ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    fitOnResize_ = false;
+    FitRestoredToScreen();
 }
 
 void TMainWindow::keyPressEvent(QKeyEvent* event)

@@ -52,10 +52,12 @@ private:
     // A restored window no larger than its screen's work area, so that its
     // edges and corners stay within reach.
     void FitRestoredToScreen();
+    // FitRestoredToScreen once the window system has restored the window.
+    void FitAfterRestore();
 
     Ui::TForm1* ui;
-    // Restored: the next resize (the window system's answer) is checked
-    // against the screen.
+    // Restored: the size the window system gives back is checked against
+    // the screen.
     bool fitOnResize_ = false;
     // The size the window system last gave the maximised window: the room
     // its screen has for windows.
