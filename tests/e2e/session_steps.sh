@@ -289,8 +289,22 @@ close_main_window() {
 ls_iconic() { app_alive; ! is_viewable "$main"; }
 ls_back() { app_alive; xs_is_active "$main" && is_viewable "$main"; }
 
+# ls_settled: the main window stands still, wholly on the screen (openbox
+# animates a window back from its icon: it is viewable before it is there).
+ls_settled() {
+    local before after x y w h screen_w screen_h
+    before=$(geometry "$main")
+    sleep 0.2
+    after=$(geometry "$main")
+    [ "$before" = "$after" ] || return 1
+    read -r x y w h <<<"$after"
+    read -r screen_w screen_h < <(xwininfo -root | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w, h }')
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] && [ $((y + h)) -le "$screen_h" ]
+}
+
 life_area() {
     local x y w h
+    wait_until 10 "the window to settle on the screen" ls_settled || fail "the window does not settle on the screen"
     read -r x y w h < <(geometry "$main")
     area="${w}x$((h - life_top))+$x+$((y + life_top))"
 }
