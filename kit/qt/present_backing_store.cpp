@@ -43,6 +43,12 @@ TBackingStorePresenter::TBackingStorePresenter(QWindow& window, QSize logical, Q
     if (depth < LeastPaintableDepth) {
         // Asking for the buffer would only make Qt complain at every frame.
         mode_ = Mode::Unshowable;
+    } else if (!window.handle() && !KeepsOneBuffer(QGuiApplication::platformName())) {
+        // A window Qt has not made yet has no buffer to look at (Qt's Wayland
+        // store crashes on asking for one), and this platform would not keep
+        // the picture in it anyway: the picture is our own from the start.
+        store_.resize(logical);
+        mode_ = Mode::Converted;
     } else {
         store_.resize(logical);
         store_.beginPaint(logical_);
@@ -174,6 +180,12 @@ void TBackingStorePresenter::Present(std::span<const QRect> pixels)
     FollowRatio();
     if (mode_ == Mode::Unshowable)
         return;
+    // Not made by Qt yet, the window shows nothing: all of the picture goes
+    // once it is.
+    if (!window_.handle()) {
+        newBuffer_ = true;
+        return;
+    }
     QRegion region = Logical(pixels);
     if (newBuffer_) {
         region = logical_;

@@ -199,11 +199,15 @@ private:
         // the old ones took goes first.
         if (!parent_ || SurfaceScale(window_) != scale_) {
             LetGoOfSurface();
-            if (!HangOnSurface()) {
-                if (!parent_)
-                    return;
+            if (!SurfaceOf(window_))
+                return;
+            // Nothing hangs on a surface whose end Qt would not tell (the
+            // window was made after the presenter: only now can that be
+            // known).
+            if (!life_.Following() || !HangOnSurface()) {
                 // The picture goes on another way (presenter.h).
-                qCDebug(lcPresent, "Wayland failed: no shared memory for the tiles");
+                qCDebug(lcPresent, "Wayland failed: no shared memory for the tiles, "
+                                   "or Qt does not say when the window's surface goes");
                 LetGoOfSurface();
                 failed_ = true;
                 return;
@@ -313,10 +317,7 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         qCDebug(lcPresent, "not on Wayland");
         return nullptr;
     }
-    if (!SurfaceOf(window)) {
-        qCDebug(lcPresent, "the picture's window has no Wayland surface yet");
-        return nullptr;
-    }
+    const bool surface = SurfaceOf(window) != nullptr;
     std::unique_ptr<TWaylandGlobals> globals = TWaylandGlobals::Bind(display);
     if (!globals) {
         qCDebug(lcPresent, "the compositor lacks wl_compositor %u, wl_subcompositor or wl_shm",
@@ -324,7 +325,11 @@ std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixel
         return nullptr;
     }
     auto presenter = std::make_unique<TWaylandShmPresenter>(window, display, std::move(globals), pixels);
-    if (!presenter->Anchored()) {
+    // A window not shown yet (or hidden) has no surface: the picture waits
+    // in memory for the window to show, and hangs on its surface then.
+    if (!surface) {
+        qCDebug(lcPresent, "the picture's window has no Wayland surface yet: the picture waits for one");
+    } else if (!presenter->Anchored()) {
         qCDebug(lcPresent, "no shared memory for Wayland buffers, or Qt does not say when the window's surface goes");
         return nullptr;
     }

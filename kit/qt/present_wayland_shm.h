@@ -13,5 +13,7 @@
 // follow the compositor's frame callbacks, so the ticks between two frames go
 // out together. The tiles follow the window's surface: they go before Qt
 // destroys it (the window hidden, a minimised main window's children among
-// them) and are made anew, with all of the picture, on the next one.
+// them) and are made anew, with all of the picture, on the next one. A
+// window not shown yet gets a presenter too: the picture waits in memory for
+// its first surface.
 std::unique_ptr<TPresenter> MakeWaylandShmPresenter(QWindow& window, QSize pixels);

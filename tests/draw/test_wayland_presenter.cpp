@@ -5,6 +5,7 @@
 // presenter (a larger picture). After each step, and frames past the time a
 // frame is waited for, a round trip finds the connection whole and the
 // presenter working.
+#include "choose_presenter.h"
 #include "present_wayland_shm.h"
 #include "wayland_globals.h"
 #include "wayland_proxy.h"
@@ -124,5 +125,55 @@ INSTANTIATE_TEST_SUITE_P(Steps, WaylandPresenterInCompositor,
     ::testing::Values(LifeCase{"HiddenAndShown", true, false}, LifeCase{"Remade", false, true},
                       LifeCase{"HiddenShownAndRemade", true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture opened on a window that was never shown (Qt has made neither its
+// native window nor its surface) is held in memory, drawn on and presented
+// for nothing, and shows once the window does: the path chosen for Wayland
+// waits for the surface rather than giving up on it, and the back buffer,
+// where the picture falls back to, does not ask Qt for a buffer it has not.
+TEST(WaylandPresenterOfAnUnshownWindowInCompositor, HoldsThePictureUntilTheWindowShows)
+{
+    wl_display* display = Display();
+    if (!display)
+        GTEST_SKIP() << "not on Wayland";
+    const struct {
+        const char* name;
+        std::unique_ptr<TPresenter> (*make)(QWindow&, QSize, QSize);
+        const char* presenter; // its name, where it must be that one
+    } paths[] = {{"the path chosen", MakePresenter, "Wayland"}, {"the back buffer", MakeBackBufferPresenter, nullptr}};
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        QWindow window;
+        window.setSurfaceType(QSurface::RasterSurface);
+        window.resize(300, 200);
+        const QSize pixels = window.size() * window.devicePixelRatio();
+        std::unique_ptr<TPresenter> presenter = path.make(window, window.size(), pixels);
+        ASSERT_TRUE(presenter);
+        if (path.presenter) {
+            EXPECT_STREQ(presenter->Name(), path.presenter);
+        }
+        const QRect all(QPoint(0, 0), pixels);
+        const auto drawAndSend = [&](QRgb colour) {
+            presenter->Open().fill(colour);
+            presenter->Present({&all, 1});
+            QCoreApplication::processEvents();
+            return Roundtrip(display);
+        };
+        ASSERT_TRUE(drawAndSend(qRgb(200, 20, 20)));
+        EXPECT_FALSE(presenter->Failed());
+        EXPECT_EQ(presenter->Picture().pixel(10, 10), qRgb(200, 20, 20));
+
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(drawAndSend(qRgb(20, 20, 60 * frame))) << "the connection failed once the window showed";
+            QTest::qWait(150);
+        }
+        EXPECT_FALSE(presenter->Failed());
+        EXPECT_EQ(presenter->Picture().pixel(10, 10), qRgb(20, 20, 120));
+        presenter.reset();
+        EXPECT_TRUE(Roundtrip(display));
+    }
+}
 
 } // namespace
