@@ -177,7 +177,10 @@ TEST_P(RefusedStart, ReturnsFalseAndLeavesTableUntouched)
 // it (and untouched where the area is refused before any try).
 TEST_P(RefusedStart, GivesUpAfterTheTriesOfAWholeScene)
 {
-    const auto [w, h] = GetParam();
+    // Plain variables: the replay below captures them, which a structured
+    // binding cannot be before C++20's later compilers.
+    const auto [areaWidth, areaHeight] = GetParam();
+    const int w = areaWidth, h = areaHeight;
     constexpr std::uint64_t Seed = 21;
     RandSeed(Seed);
     ASSERT_FALSE(PlaceScene(w, h));
