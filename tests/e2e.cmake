@@ -45,8 +45,9 @@ if(TARGET tandril_bench)
     # On Wayland with a seat and two outputs scaled 1 and 2 (weston in Xvfb):
     # the program's first Start from the keyboard and from the menu; while
     # the discs move, a restore, a maximise, a minimise and the window back,
-    # then the picture whole on the screen; and the picture after a drag to
-    # the other scale and back.
+    # a drag to the output scaled 2 and a Start there that grows the
+    # picture, then the picture whole on the screen; and the picture after a
+    # drag to the other scale and back.
     add_test(NAME e2e.wayland_seat
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_seat.sh
                      $<TARGET_FILE:tandril> $<TARGET_FILE:tandril_bench> ${CMAKE_BINARY_DIR}/e2e)

@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, WaylandPresenterInCompositor,
 
 // A picture opened on a window that was never shown (Qt has made neither its
 // native window nor its surface) is held in memory, drawn on and presented
-// for nothing, and shows once the window does: the path chosen for Wayland
-// waits for the surface rather than giving up on it, and the back buffer,
-// where the picture falls back to, does not ask Qt for a buffer it has not.
+// for nothing, and shows once the window does, and again after a hide: the
+// path chosen for Wayland waits for the surface rather than giving up on it,
+// and the back buffer, where the picture falls back to, does not ask Qt for
+// a buffer it has not.
 TEST(WaylandPresenterOfAnUnshownWindowInCompositor, HoldsThePictureUntilTheWindowShows)
 {
     wl_display* display = Display();
@@ -141,6 +142,8 @@ TEST(WaylandPresenterOfAnUnshownWindowInCompositor, HoldsThePictureUntilTheWindo
         std::unique_ptr<TPresenter> (*make)(QWindow&, QSize, QSize);
         const char* presenter; // its name, where it must be that one
     } paths[] = {{"the path chosen", MakePresenter, "Wayland"}, {"the back buffer", MakeBackBufferPresenter, nullptr}};
+    const std::unique_ptr<TWaylandGlobals> globals = TWaylandGlobals::Bind(display);
+    ASSERT_TRUE(globals);
     for (const auto& path : paths) {
         SCOPED_TRACE(path.name);
         QWindow window;
@@ -163,15 +166,32 @@ TEST(WaylandPresenterOfAnUnshownWindowInCompositor, HoldsThePictureUntilTheWindo
         EXPECT_FALSE(presenter->Failed());
         EXPECT_EQ(presenter->Picture().pixel(10, 10), qRgb(200, 20, 20));
 
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        for (int frame = 0; frame < 3; ++frame) {
-            ASSERT_TRUE(drawAndSend(qRgb(20, 20, 60 * frame))) << "the connection failed once the window showed";
-            QTest::qWait(150);
+        // Shown, then hidden and shown again: the window made after the
+        // presenter is followed as any other, its surface let go of before
+        // Qt destroys it (regions then take the freed ids, as in the walk
+        // above, so that a request on a stale proxy is refused).
+        std::vector<TWlRegion> squatters;
+        for (int shown = 0; shown < 2; ++shown) {
+            if (shown) {
+                window.hide();
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(Roundtrip(display));
+                for (int i = 0; i < 8; ++i)
+                    squatters.emplace_back(wl_compositor_create_region(globals->Compositor()));
+                ASSERT_TRUE(drawAndSend(qRgb(20, 200, 20)));
+            }
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            for (int frame = 0; frame < 3; ++frame) {
+                ASSERT_TRUE(drawAndSend(qRgb(20, 20, 60 * frame)))
+                    << "the connection failed once the window showed (" << shown << " times before)";
+                QTest::qWait(150);
+            }
+            EXPECT_FALSE(presenter->Failed());
+            EXPECT_EQ(presenter->Picture().pixel(10, 10), qRgb(20, 20, 120));
         }
-        EXPECT_FALSE(presenter->Failed());
-        EXPECT_EQ(presenter->Picture().pixel(10, 10), qRgb(20, 20, 120));
         presenter.reset();
+        squatters.clear();
         EXPECT_TRUE(Roundtrip(display));
     }
 }

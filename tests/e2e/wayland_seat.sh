@@ -9,10 +9,13 @@
 #  - The benchmark build through a window's life while its discs move: its
 #    title bar's restore and maximise buttons, its minimise button and
 #    weston's window switcher (Super+Tab) to bring it back, a drag onto the
-#    output scaled 2. After each the
-#    discs show and move, and once its ticks stop the screen shows its
-#    picture pixel for pixel (Qt destroys the picture window's surface on a
-#    minimise and makes another on the way back: the picture must follow).
+#    output scaled 2 and a Start there (its area in device pixels is larger
+#    than the picture, which grows: a new presenter on the window's surface
+#    at the new scale). After each the discs show and move, and once its
+#    ticks stop the screen shows its picture pixel for pixel, the discs
+#    reaching all of the grown part (Qt destroys the picture window's
+#    surface on a minimise and makes another on the way back: the picture
+#    must follow).
 #  - The benchmark build, stopped after some ticks with its picture written
 #    and its window restored: the screen shows that picture one picture pixel
 #    to one device pixel, and so it does after the window is dragged by its
@@ -310,9 +313,9 @@ restored() { window_at && [ "$WW" -lt $((W - 40)) ]; }
 gone() { app_alive; shot "$XS_DIR/now.ppm"; ! window_box "$XS_DIR/now.ppm" >/dev/null; }
 maximised_again() { window_at && [ "$WW" -ge $((W - 20)) ]; }
 
-step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2; the picture is whole and moves on"
+step "while the discs move: restored and maximised again, minimised and brought back, dragged onto the output scaled 2 and started there; the picture is whole, grown, and moves on"
 picture=$XS_DIR/life.png
-run "$bench" --ticks 3000 --picture "$picture"
+run "$bench" --ticks 7000 --picture "$picture"
 read -r ax ay < <(echo "$AREA" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
 click_at "$ax" "$ay" rest
 xdotool key Return
@@ -347,12 +350,32 @@ wait_until 30 "the window to be restored" restored || fail "the maximise button 
 proto_log
 drag_to 1
 xsession_end "$PROTO_PID"
+# (The ticks it asked for are enough for the walk so far on a loaded
+# machine, with thousands to spare.)
+[ -s "$picture" ] && fail "the ticks ran out before the Start on the output scaled 2"
+echo "started on the output scaled 2 after $(awk '$1 == "ticks" { n = $2 } END { print n + 0 }' "$XS_DIR/out.log") ticks"
+read -r cx cy < <(wseat_point $((WL + WW / 2)) $((WT + WH / 2)))
+xdotool mousemove "$cx" "$cy" sleep 0.2 click 1 sleep 0.2 $resting key Return
 wait_until 30 "the discs to move" animating ||
-    fail "dragged onto the output scaled 2, the drawing area shows no discs, or they do not move"
-echo "dragged onto the output scaled 2 while animating: the discs show and move"
+    fail "dragged onto the output scaled 2 and started there, the drawing area shows no discs, or they do not move"
+echo "dragged onto the output scaled 2 while animating and started there: the discs show and move"
 wait_until 120 "the ticks" picture_written || fail "the program did not write its picture after its ticks"
 read -r pw ph < <(identify -format '%w %h\n' "$picture")
-shows_picture "after those, once the ticks stopped"
+shows_picture "started on the output scaled 2, once the ticks stopped"
+# The first Start's area lay within the first output (W x H device
+# pixels); the restored window's at scale 2 is wider and taller in device
+# pixels: the picture grew to it.
+[ "$pw" -gt "$W" ] && [ "$ph" -gt "$H" ] ||
+    fail "started on the output scaled 2, the picture is ${pw}x$ph: it did not grow beyond ${W}x$H"
+# The discs reach all of the picture: each quarter of it, and the grown
+# part beyond the first picture's right and lower edges.
+for part in "$((pw / 2))x$((ph / 2))+0+0" "$((pw / 2))x$((ph / 2))+$((pw / 2))+0" \
+    "$((pw / 2))x$((ph / 2))+0+$((ph / 2))" "$((pw / 2))x$((ph / 2))+$((pw / 2))+$((ph / 2))" \
+    "$((pw - W))x$ph+$W+0" "${pw}x$((ph - H))+0+$H"; do
+    greater "$(colour_share "$picture" "$part")" 0.01 ||
+        fail "started on the output scaled 2, the ${pw}x$ph picture holds no discs in $part"
+done
+echo "the grown ${pw}x$ph picture holds discs all over"
 xsession_end "$app"
 
 step "the picture shows one picture pixel to one device pixel, on either output, after a drag between them"
