@@ -651,7 +651,33 @@ class Firefox(Browser):
         return self._hidden_then_shown(hide, show, 'another tab in front, then closed')
 
 
-class Server:
+class _ServedInThread:
+    """A web server on 127.0.0.1 at a free port, run in a thread of the test
+    until stopped (stop, or the end of a with block)."""
+
+    def _serve(self, handler):
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.server.daemon_threads = True
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        """Stops serving: from now on the port refuses connections."""
+        if self.thread:
+            self.server.shutdown()
+            self.server.server_close()
+            self.thread.join()
+            self.thread = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Server(_ServedInThread):
     """A static web server on 127.0.0.1 at a free port, serving folder: the
     standard library's, as `python3 -m http.server --bind 127.0.0.1` runs
     it, in a thread of the test, so that the test can hold the program's
@@ -692,11 +718,7 @@ class Server:
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-        self.server.daemon_threads = True
-        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
+        self._serve(Handler)
 
     def hold(self, *names):
         """Requests for the files named wait from now on until released."""
@@ -709,22 +731,12 @@ class Server:
             self.held.pop(name).set()
 
     def stop(self):
-        """Stops serving: from now on the port refuses connections."""
         if self.thread:
             self.release()
-            self.server.shutdown()
-            self.server.server_close()
-            self.thread.join()
-            self.thread = None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
+        super().stop()
 
 
-class PlainServer:
+class PlainServer(_ServedInThread):
     """A static web server on 127.0.0.1 at a free port, serving folder as
     `python3 -m http.server --bind 127.0.0.1` does, page for page (its
     Last-Modified from each file's time, no Cache-Control), with the headers
@@ -745,24 +757,7 @@ class PlainServer:
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
-        self.server.daemon_threads = True
-        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/'
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        if self.thread:
-            self.server.shutdown()
-            self.server.server_close()
-            self.thread.join()
-            self.thread = None
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
+        self._serve(Handler)
 
 
 @contextlib.contextmanager
