@@ -9,6 +9,13 @@ int TBufferDamage::AddBuffer()
     return int(lacking_.size()) - 1;
 }
 
+void TBufferDamage::Emptied(int buffer)
+{
+    TDamage& lack = lacking_[std::size_t(buffer)];
+    lack.Clear();
+    lack.Add(ToPixelRect(picture_));
+}
+
 void TBufferDamage::Changed(const QRect& pixels)
 {
     const TPixelRect part = ToPixelRect(pixels & picture_);

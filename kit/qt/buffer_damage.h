@@ -35,6 +35,8 @@ public:
     const TDamage& Lacking(int buffer) const { return lacking_[std::size_t(buffer)]; }
     // The buffer now holds the picture as it stands.
     void Filled(int buffer) { lacking_[std::size_t(buffer)].Clear(); }
+    // The buffer's pixels were given up: it lacks the whole picture again.
+    void Emptied(int buffer);
 
     // Changed since the last frame was sent.
     const TDamage& FrameDamage() const { return frame_; }

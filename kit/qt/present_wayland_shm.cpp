@@ -21,6 +21,19 @@ namespace {
 // How long a frame callback is waited for before frames go on without it.
 constexpr qint64 FrameWaitMs = 100;
 
+// A tile that has sent nothing for this long gives back the memory of the
+// buffers the compositor does not hold (wayland_tile.h): long enough that a
+// tile in a disc's way keeps both, short enough that at most the tiles some
+// discs crossed of late hold two.
+constexpr qint64 IdleMs = 250;
+
+// The most memory a frame fills anew (tiles sent whole: the first frame on
+// a surface, tiles whose memory went back). A picture sent whole then goes
+// in parts over some frames, and a compositor that copies what it is sent
+// gives each part back before the next is filled: at 3840 x 2160 the
+// picture's second copy would take 32 MiB at once.
+constexpr std::size_t FillBytesPerFrame = std::size_t(8) << 20;
+
 // The picture goes to the compositor in square tiles, each a surface of its
 // own. A compositor may treat a subsurface as transformed and repaint the
 // bounding box of all its damage (weston 10 does, with a bilinear filter): a
@@ -64,6 +77,10 @@ public:
             if (!frame_ && !failed_)
                 Commit();
         });
+        // Once nothing was sent for a while, what the tiles no longer use
+        // goes back, even if no frame follows.
+        idleSweep_.setSingleShot(true);
+        QObject::connect(&idleSweep_, &QTimer::timeout, [this] { GiveBackIdle(); });
         if (life_.Following())
             HangOnSurface();
     }
@@ -163,6 +180,7 @@ private:
     void LetGoOfSurface()
     {
         frame_.reset();
+        sending_.clear();
         tiles_.clear();
         anchor_.reset();
         pool_.reset();
@@ -222,25 +240,40 @@ private:
             visible_ = visible;
             qCDebug(lcPresent, "Wayland: the window shows %dx%d of the picture", visible.width(), visible.height());
         }
+        // The tiles this frame sends: each that changed, but no more than
+        // FillBytesPerFrame of memory filled anew; the rest wait for the
+        // next frame.
+        bool waiting = false;
+        std::size_t filling = 0;
+        sending_.clear();
+        for (auto& tile : tiles_) {
+            tile->Show(visible);
+            if (!tile->FrameDue())
+                continue;
+            if (tile->FillsEmpty()) {
+                if (filling >= FillBytesPerFrame) {
+                    waiting = true;
+                    continue;
+                }
+                filling += tile->SlotBytes();
+            }
+            sending_.push_back(tile.get());
+        }
         // The next frame is asked for with the tile that changed most: a
         // compositor answers for surfaces it shows (mutter only for those),
         // and that one is likeliest to be in sight.
         TWaylandTile* asking = nullptr;
         qint64 most = -1;
-        for (auto& tile : tiles_) {
-            tile->Show(visible);
-            if (!tile->FrameDue() || !tile->Shown())
+        for (TWaylandTile* tile : sending_) {
+            if (!tile->Shown())
                 continue;
             if (const qint64 area = tile->FrameArea(); area > most) {
                 most = area;
-                asking = tile.get();
+                asking = tile;
             }
         }
-        bool waiting = false;
-        for (auto& tile : tiles_) {
-            if (!tile->FrameDue())
-                continue;
-            TWlCallback frame(tile.get() == asking ? tile->AskFrame() : nullptr);
+        for (TWaylandTile* tile : sending_) {
+            TWlCallback frame(tile == asking ? tile->AskFrame() : nullptr);
             if (tile->Commit(picture_)) {
                 if (frame)
                     AwaitFrame(std::move(frame));
@@ -249,6 +282,8 @@ private:
             }
         }
         due_ = waiting;
+        GiveBackIdle();
+        idleSweep_.start(int(IdleMs + FrameWaitMs));
         // The window's own surface: its pixel and the tiles' places, once
         // for each set of tiles, and the frame, should no tile have asked
         // for it. The first time, the window's own place in its parent too.
@@ -264,6 +299,12 @@ private:
             placed_ = true;
         }
         wl_display_flush(display_);
+    }
+
+    void GiveBackIdle()
+    {
+        for (auto& tile : tiles_)
+            tile->GiveBackIdle(IdleMs);
     }
 
     void AwaitFrame(TWlCallback frame)
@@ -296,6 +337,7 @@ private:
     std::unique_ptr<TShmPool> pool_;
     TWlBuffer anchor_;
     std::vector<std::unique_ptr<TWaylandTile>> tiles_;
+    std::vector<TWaylandTile*> sending_;  // by this frame, kept for its memory
     TWlCallback frame_;             // the compositor has yet to ask for the next frame
     TWaylandSurfaceLife life_;
     bool anchored_ = false;         // the window's surface holds the pixel and these tiles
@@ -304,6 +346,7 @@ private:
     bool failed_ = false;
     QElapsedTimer frameAsked_;
     QTimer frameWait_;
+    QTimer idleSweep_;
     QRect visible_;                 // the part of the picture the window showed at the last commit
 };
 

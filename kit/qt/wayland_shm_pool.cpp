@@ -31,3 +31,19 @@ TWlBuffer TShmPool::CreateBuffer(std::size_t offset, int width, int height, int 
 {
     return TWlBuffer(wl_shm_pool_create_buffer(pool_, int32_t(offset), width, height, stride, format));
 }
+
+std::size_t TShmPool::PageBytes()
+{
+    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+bool TShmPool::GiveBack(std::size_t offset, std::size_t bytes) const
+{
+    if (bytes == 0 || offset % PageBytes() != 0 || bytes % PageBytes() != 0 || offset + bytes > bytes_)
+        return false;
+    // Punches a hole in the shared file itself, not only in our mapping: the
+    // compositor's mapping reads zeros there too, which is why no buffer it
+    // holds may lie on these bytes.
+    return madvise(pixels_ + offset, bytes, MADV_REMOVE) == 0;
+}

@@ -27,6 +27,15 @@ public:
     // A buffer of these bytes, to be destroyed before the pool.
     TWlBuffer CreateBuffer(std::size_t offset, int width, int height, int stride, uint32_t format) const;
 
+    // The pool's memory comes in pages of this many bytes.
+    static std::size_t PageBytes();
+    // Gives these whole pages back to the system (`offset` and `bytes`
+    // multiples of PageBytes()): they read as zeros afterwards and take no
+    // memory until written again. Only for bytes no buffer the compositor
+    // holds lies on. False, with the bytes as they were, where the memory's
+    // file system cannot.
+    bool GiveBack(std::size_t offset, std::size_t bytes) const;
+
 private:
     TShmPool(unsigned char* pixels, std::size_t bytes, wl_shm_pool* pool)
         : pixels_(pixels), bytes_(bytes), pool_(pool)

@@ -12,18 +12,24 @@ constexpr int BytesPerPixel = 4;
 // A length in our pixels, up to whole surface pixels.
 int Whole(int length, int scale) { return (length + scale - 1) / scale * scale; }
 
+// A buffer's bytes take whole pages of the pool.
+std::size_t PageBytesOf(int stride, int rows)
+{
+    const std::size_t page = TShmPool::PageBytes();
+    return (std::size_t(stride) * std::size_t(rows) + page - 1) / page * page;
+}
+
 } // namespace
 
 std::size_t TWaylandTile::PoolBytes(QRect area, int scale)
 {
-    return std::size_t(Slots) * std::size_t(Whole(area.width(), scale)) * std::size_t(Whole(area.height(), scale)) *
-           BytesPerPixel;
+    return std::size_t(Slots) * PageBytesOf(Whole(area.width(), scale) * BytesPerPixel, Whole(area.height(), scale));
 }
 
 TWaylandTile::TWaylandTile(wl_compositor* compositor, wl_subcompositor* subcompositor, wl_surface* parent,
                            const TShmPool& pool, std::size_t offset, QRect area, int scale)
     : pool_(pool), offset_(offset), area_(area), scale_(scale), stride_(Whole(area.width(), scale) * BytesPerPixel),
-      slotBytes_(std::size_t(stride_) * std::size_t(Whole(area.height(), scale))), base_(pool.Pixels() + offset),
+      slotBytes_(PageBytesOf(stride_, Whole(area.height(), scale))), base_(pool.Pixels() + offset),
       surface_(wl_compositor_create_surface(compositor)),
       subsurface_(wl_subcompositor_get_subsurface(subcompositor, surface_.get(), parent)), damage_(area)
 {
@@ -44,10 +50,41 @@ TWaylandTile::~TWaylandTile()
     surface_.reset();
 }
 
+// What the memory holds stays (and stays ours to give back).
 void TWaylandTile::DropBuffers()
 {
-    for (Slot& s : slots_)
-        s = {};
+    for (Slot& s : slots_) {
+        s.buffer.reset();
+        s.held = false;
+    }
+}
+
+int TWaylandTile::FreeSlot() const
+{
+    for (int i = 0; i < Slots; ++i)
+        if (!slots_[std::size_t(i)].held)
+            return i;
+    return -1;
+}
+
+bool TWaylandTile::FillsEmpty() const
+{
+    const int slot = FreeSlot();
+    return !shown_.isEmpty() && slot >= 0 && slots_[std::size_t(slot)].empty;
+}
+
+void TWaylandTile::GiveBackIdle(qint64 idleMs)
+{
+    if (!sent_.isValid() || (sent_.elapsed() < idleMs && !(sentWhole_ && !damage_.FrameDue())))
+        return;
+    for (int i = 0; i < Slots; ++i) {
+        Slot& s = slots_[std::size_t(i)];
+        if (s.empty || s.held || !pool_.GiveBack(offset_ + std::size_t(i) * slotBytes_, slotBytes_))
+            continue;
+        s.empty = true;
+        if (i < damage_.Buffers())
+            damage_.Emptied(i);
+    }
 }
 
 void TWaylandTile::Show(const QRect& visible)
@@ -93,15 +130,11 @@ bool TWaylandTile::Commit(const QImage& picture)
         damage_.Sent();
         return true;
     }
-    int slot = -1;
-    for (int i = 0; i < Slots; ++i)
-        if (!slots_[std::size_t(i)].held) {
-            slot = i;
-            break;
-        }
+    const int slot = FreeSlot();
     if (slot < 0)
         return false;
     Slot& s = slots_[std::size_t(slot)];
+    sentWhole_ = s.empty;
     if (!s.buffer) {
         // New memory is zeros: where the buffer goes beyond the picture, it
         // is transparent with alpha. The picture's own pixels are opaque
@@ -128,6 +161,7 @@ bool TWaylandTile::Commit(const QImage& picture)
                         from + y * fromStride + r.x() * BytesPerPixel, rowBytes);
     }
     damage_.Filled(slot);
+    s.empty = false;
 
     wl_surface_attach(surface_.get(), s.buffer.get(), 0, 0);
     if (shownChanged_) {
@@ -141,6 +175,7 @@ bool TWaylandTile::Commit(const QImage& picture)
         wl_surface_damage_buffer(surface_.get(), r.x(), r.y(), r.width(), r.height());
     wl_surface_commit(surface_.get());
     s.held = true;
+    sent_.start();
     shownChanged_ = false;
     lastSlot_ = slot;
     damage_.Sent();

@@ -3,6 +3,7 @@
 #include "buffer_damage.h"
 #include "wayland_proxy.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 
@@ -15,14 +16,20 @@ class TShmPool;
 // One tile of the picture: a subsurface of the picture window's surface, with
 // two buffers that take turns with the compositor. A buffer the compositor
 // has given back takes only what it lacks of the picture; each commit names
-// what changed since the last. The tile owns its surface, subsurface and
+// what changed since the last. A tile that has not changed for a while gives
+// the memory of the buffers the compositor does not hold back to the system
+// (most of the picture stands still most of the time; a compositor that
+// copies what it is sent holds none), and fills such a buffer whole when it
+// is next used. The tile owns its surface, subsurface and
 // buffers, which go with it (before the surface it hangs on, and before the
 // pool its buffers are slices of); it cannot be copied.
 class TWaylandTile {
 public:
     static constexpr int Slots = 2;
 
-    // Bytes a tile over `area` of the picture takes of a pool at this scale.
+    // Bytes a tile over `area` of the picture takes of a pool at this scale:
+    // whole pages, so that a pool's tiles laid end to end from a page's start
+    // can each give theirs back.
     static std::size_t PoolBytes(QRect area, int scale);
 
     // A tile over `area` (our pixels) of the picture, `scale` of ours to a
@@ -53,6 +60,21 @@ public:
     // when the tile has to wait for one.
     bool Commit(const QImage& picture);
 
+    // Whether the next commit fills a buffer whose memory holds nothing: it
+    // takes all of the tile, and that much more memory.
+    bool FillsEmpty() const;
+    // Bytes of the pool one buffer of the tile takes.
+    std::size_t SlotBytes() const { return slotBytes_; }
+
+    // Where the tile has sent nothing for `idleMs`, or its last commit filled
+    // an empty buffer and nothing changed since (a compositor that copies
+    // what it is sent has the tile: a picture sent whole costs its memory
+    // only until then), the memory of each buffer the compositor does not
+    // hold goes back to the system.
+    void GiveBackIdle(qint64 idleMs);
+    // Whether a buffer's memory is given back (or was never written).
+    bool Empty(int slot) const { return slots_[std::size_t(slot)].empty; }
+
     // What the last commit sent: its buffer (-1: none, the tile hidden), and
     // the damage it named, in buffer pixels.
     int LastSlot() const { return lastSlot_; }
@@ -67,9 +89,12 @@ private:
     struct Slot {
         TWlBuffer buffer;
         bool held = false;
+        bool empty = true;  // its memory holds nothing, and takes none
     };
 
     void DropBuffers();
+    // The first buffer the compositor does not hold; -1 if it holds both.
+    int FreeSlot() const;
     static void OnRelease(void* data, wl_buffer*);
     static constexpr wl_buffer_listener BufferListener = {OnRelease};
 
@@ -88,4 +113,6 @@ private:
     std::array<Slot, Slots> slots_{};
     int lastSlot_ = -1;
     std::vector<QRect> lastDamage_;
+    QElapsedTimer sent_;  // since the last commit
+    bool sentWhole_ = false;  // the last commit filled an empty buffer
 };

@@ -5,7 +5,10 @@
 # scene by itself and must go on ticking for some seconds after the Start,
 # with no fatal error of its Wayland connection: the picture's tiles must
 # never send more file descriptors than the connection takes, also when a
-# change of scale makes them all anew. Prints the program's peak memory
+# change of scale makes them all anew. A compositor that reads slowly is
+# what overflows it, which this machine's weston may not be: so the shared
+# memory the program maps for its pictures is counted too, each file being
+# a descriptor it sent; a few hundred tiles share a few. Prints the program's peak memory
 # (VmHWM) on each as a figure, not a check.
 #
 # Usage: wayland_large.sh BENCH_PROGRAM
@@ -48,7 +51,10 @@ for scale in 1 2; do
     alive "$where"
     ! grep -q 'fatal error\|can.t send file descriptor' "$WS_DIR/app.log" ||
         fail "the Wayland connection failed on $where: $(grep -m 1 'fatal error\|file descriptor' "$WS_DIR/app.log")"
-    echo "$where: $(ticks) ticks, peak memory $(awk '/^VmHWM/ { printf "%d MiB", $2 / 1024 }' "/proc/$app/status")"
+    files=$(grep -c 'memfd:tandril-' "/proc/$app/maps" || true)
+    [ "$files" -le 4 ] ||
+        fail "the picture on $where takes $files shared-memory files, each a descriptor sent to the compositor"
+    echo "$where: $(ticks) ticks, $files shared-memory files, peak memory $(awk '/^VmHWM/ { printf "%d MiB", $2 / 1024 }' "/proc/$app/status")"
     xsession_end "$app"
     ws_cleanup
 done
