@@ -33,6 +33,9 @@ constexpr qint64 IdleMs = 250;
 // gives each part back before the next is filled: at 3840 x 2160 the
 // picture's second copy would take 32 MiB at once.
 constexpr std::size_t FillBytesPerFrame = std::size_t(8) << 20;
+// A part follows the last once the compositor has shown a frame since (and
+// given back what it copied), or after this long without one.
+constexpr qint64 FillWaitMs = 250;
 
 // The picture goes to the compositor in square tiles, each a surface of its
 // own. A compositor may treat a subsurface as transformed and repaint the
@@ -245,13 +248,14 @@ private:
         // next frame.
         bool waiting = false;
         std::size_t filling = 0;
+        const bool mayFill = framedSinceFill_ || lastFill_.hasExpired(FillWaitMs);
         sending_.clear();
         for (auto& tile : tiles_) {
             tile->Show(visible);
             if (!tile->FrameDue())
                 continue;
             if (tile->FillsEmpty()) {
-                if (filling >= FillBytesPerFrame) {
+                if (!mayFill || filling >= FillBytesPerFrame) {
                     waiting = true;
                     continue;
                 }
@@ -282,6 +286,10 @@ private:
             }
         }
         due_ = waiting;
+        if (filling > 0) {
+            framedSinceFill_ = false;
+            lastFill_.start();
+        }
         GiveBackIdle();
         idleSweep_.start(int(IdleMs + FrameWaitMs));
         // The window's own surface: its pixel and the tiles' places, once
@@ -319,6 +327,7 @@ private:
     {
         auto* self = static_cast<TWaylandShmPresenter*>(data);
         self->frame_.reset();
+        self->framedSinceFill_ = true;
         if (!self->failed_)
             self->Commit();
     }
@@ -347,6 +356,8 @@ private:
     QElapsedTimer frameAsked_;
     QTimer frameWait_;
     QTimer idleSweep_;
+    bool framedSinceFill_ = true;   // a frame was shown since memory was last filled anew
+    QElapsedTimer lastFill_;
     QRect visible_;                 // the part of the picture the window showed at the last commit
 };
 

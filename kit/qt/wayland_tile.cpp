@@ -75,10 +75,13 @@ bool TWaylandTile::FillsEmpty() const
 
 void TWaylandTile::GiveBackIdle(qint64 idleMs)
 {
-    if (!sent_.isValid() || (sent_.elapsed() < idleMs && !(sentWhole_ && !damage_.FrameDue())))
+    if (!sent_.isValid())
         return;
+    const bool idle = sent_.elapsed() >= idleMs;
     for (int i = 0; i < Slots; ++i) {
         Slot& s = slots_[std::size_t(i)];
+        if (!idle && !(i == firstSlot_ && !damage_.FrameDue()))
+            continue;
         if (s.empty || s.held || !pool_.GiveBack(offset_ + std::size_t(i) * slotBytes_, slotBytes_))
             continue;
         s.empty = true;
@@ -134,7 +137,8 @@ bool TWaylandTile::Commit(const QImage& picture)
     if (slot < 0)
         return false;
     Slot& s = slots_[std::size_t(slot)];
-    sentWhole_ = s.empty;
+    // The tile's first buffer: all of it, in memory no buffer used before.
+    firstSlot_ = !sent_.isValid() && s.empty ? slot : -1;
     if (!s.buffer) {
         // New memory is zeros: where the buffer goes beyond the picture, it
         // is transparent with alpha. The picture's own pixels are opaque
@@ -142,7 +146,7 @@ bool TWaylandTile::Commit(const QImage& picture)
         const uint32_t format = area_.contains(shown_) ? WL_SHM_FORMAT_XRGB8888 : WL_SHM_FORMAT_ARGB8888;
         s.buffer = pool_.CreateBuffer(offset_ + std::size_t(slot) * slotBytes_, shown_.width(), shown_.height(),
                                       stride_, format);
-        wl_buffer_add_listener(s.buffer.get(), &BufferListener, &s);
+        wl_buffer_add_listener(s.buffer.get(), &BufferListener, this);
         while (damage_.Buffers() <= slot)
             damage_.AddBuffer();
     }
@@ -182,4 +186,18 @@ bool TWaylandTile::Commit(const QImage& picture)
     return true;
 }
 
-void TWaylandTile::OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->held = false; }
+void TWaylandTile::OnRelease(void* data, wl_buffer* buffer)
+{
+    auto* tile = static_cast<TWaylandTile*>(data);
+    for (std::size_t i = 0; i < tile->slots_.size(); ++i) {
+        Slot& s = tile->slots_[i];
+        if (s.buffer.get() != buffer)
+            continue;
+        s.held = false;
+        // A compositor that copies what it is sent gives the first buffer of
+        // a tile back at once: its memory goes now, before the next part of
+        // the picture takes more.
+        if (int(i) == tile->firstSlot_ && !tile->damage_.FrameDue())
+            tile->GiveBackIdle(0);
+    }
+}

@@ -66,11 +66,11 @@ public:
     // Bytes of the pool one buffer of the tile takes.
     std::size_t SlotBytes() const { return slotBytes_; }
 
-    // Where the tile has sent nothing for `idleMs`, or its last commit filled
-    // an empty buffer and nothing changed since (a compositor that copies
-    // what it is sent has the tile: a picture sent whole costs its memory
-    // only until then), the memory of each buffer the compositor does not
-    // hold goes back to the system.
+    // Where the tile has sent nothing for `idleMs`, the memory of each buffer
+    // the compositor does not hold goes back to the system; the tile's first
+    // buffer goes as soon as the compositor gives it back, unless the tile
+    // changed since (a compositor that copies what it is sent has the tile:
+    // a picture sent whole costs its memory only until then).
     void GiveBackIdle(qint64 idleMs);
     // Whether a buffer's memory is given back (or was never written).
     bool Empty(int slot) const { return slots_[std::size_t(slot)].empty; }
@@ -114,5 +114,5 @@ private:
     int lastSlot_ = -1;
     std::vector<QRect> lastDamage_;
     QElapsedTimer sent_;  // since the last commit
-    bool sentWhole_ = false;  // the last commit filled an empty buffer
+    int firstSlot_ = -1;  // the tile's first buffer, while its last commit was that
 };

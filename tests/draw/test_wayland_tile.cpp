@@ -196,71 +196,73 @@ TEST_P(WaylandTileInCompositor, ACutSendsThePartShownWhole)
 }
 
 // A tile gives back the memory of the buffers the compositor does not hold
-// (never of one it holds): at once where its last commit filled an empty
-// buffer and nothing changed since, else once it sent nothing for a while.
-// A buffer given back is filled whole when it is next used.
+// (never of one it holds) once it sent nothing for a while, and its first
+// buffer as soon as the compositor gives it back unchanged. A buffer given
+// back is filled whole when it is next used.
 TEST_P(WaylandTileInCompositor, TilesGiveBackTheBuffersTheyDoNotLend)
 {
     const TileCase c = GetParam();
     QImage picture = Pattern(c.picture);
-    const std::size_t bytes = TWaylandTile::PoolBytes(c.area, c.scale);
-    const std::unique_ptr<TShmPool> pool = TShmPool::Make(globals_->Shm(), bytes);
+    const std::unique_ptr<TShmPool> pool = TShmPool::Make(globals_->Shm(), TWaylandTile::PoolBytes(c.area, c.scale));
     ASSERT_TRUE(pool);
-    std::memset(pool->Pixels(), 0xA5, pool->Bytes());
     TWaylandTile tile(globals_->Compositor(), globals_->Subcompositor(), parent_.get(), *pool, 0, c.area, c.scale);
     const auto zeros = [&](int slot) {
         const uchar* given = tile.Pixels(slot);
         return std::all_of(given, given + tile.SlotBytes(), [](uchar b) { return b == 0; });
     };
+    // Each buffer the compositor does not hold is given back; the one it
+    // holds keeps the tile.
+    const auto onlyTheHeldKept = [&] {
+        for (int slot = 0; slot < TWaylandTile::Slots; ++slot)
+            if (tile.Held(slot)) {
+                EXPECT_FALSE(tile.Empty(slot));
+                EXPECT_EQ(Stale(tile, slot, picture, c.area), 0) << "the buffer the compositor holds lost pixels";
+            } else {
+                EXPECT_TRUE(tile.Empty(slot));
+                EXPECT_TRUE(zeros(slot)) << "the memory of buffer " << slot << " given back still holds pixels";
+            }
+    };
     const long timeless = 60'000;
 
-    // Sent whole, unchanged since: kept only while the compositor holds it
-    // (weston's pixman reads it at each repaint; a copying compositor gives
-    // it back at once).
+    // The first buffer, sent whole: kept only while the compositor holds it
+    // (weston's pixman reads it at each repaint; a compositor that copies
+    // gives it back at once).
     tile.Show(picture.rect());
     EXPECT_TRUE(tile.FillsEmpty());
     ASSERT_TRUE(tile.Commit(picture));
     Roundtrip();
     tile.GiveBackIdle(timeless);
-    EXPECT_EQ(tile.Empty(0), !tile.Held(0));
-    if (tile.Held(0)) {
-        EXPECT_EQ(Stale(tile, 0, picture, c.area), 0) << "the buffer the compositor holds lost pixels";
-    } else {
-        EXPECT_TRUE(zeros(0)) << "the memory of the buffer given back still holds pixels";
-    }
+    onlyTheHeldKept();
 
-    // Two changes in a row: the buffers take turns, and nothing goes while
-    // the tile changes.
-    for (const QRect& change : {c.first, c.second}) {
+    // While the tile changes, nothing more goes: the buffers take turns,
+    // each taking only what it lacks.
+    std::vector<bool> written;
+    for (int slot = 0; slot < TWaylandTile::Slots; ++slot)
+        written.push_back(!tile.Empty(slot));
+    for (const QRect& change : {c.first, c.second, c.first}) {
         Paint(picture, change, qRgb(250, 10, 10));
         tile.Changed(change);
-        tile.GiveBackIdle(timeless);
         ASSERT_TRUE(tile.Commit(picture));
+        written[std::size_t(tile.LastSlot())] = true;
         Roundtrip();
+        tile.GiveBackIdle(timeless);
+        for (int slot = 0; slot < TWaylandTile::Slots; ++slot)
+            EXPECT_EQ(tile.Empty(slot), !written[std::size_t(slot)]) << "buffer " << slot << " went back too soon";
     }
-    const int shown = tile.LastSlot(), other = 1 - shown;
-    ASSERT_FALSE(tile.Held(other));
     EXPECT_FALSE(tile.FillsEmpty());
-    tile.GiveBackIdle(timeless);
-    EXPECT_FALSE(tile.Empty(other)) << "a buffer went back though the tile just changed";
 
-    // Idle for long enough: the buffer not held goes.
+    // Idle for long enough: what the compositor does not hold goes.
     tile.GiveBackIdle(0);
-    EXPECT_TRUE(tile.Empty(other));
-    EXPECT_TRUE(zeros(other)) << "the memory of the buffer given back still holds pixels";
-    EXPECT_EQ(tile.Empty(shown), !tile.Held(shown));
-    if (tile.Held(shown)) {
-        EXPECT_EQ(Stale(tile, shown, picture, c.area), 0) << "the buffer the compositor holds lost pixels";
-    }
+    onlyTheHeldKept();
 
     // Used again, a buffer given back takes all of the tile; the commit names
     // only what changed.
-    Paint(picture, c.first, qRgb(10, 250, 10));
-    tile.Changed(c.first);
+    Paint(picture, c.second, qRgb(10, 250, 10));
+    tile.Changed(c.second);
     EXPECT_TRUE(tile.FillsEmpty());
     ASSERT_TRUE(tile.Commit(picture));
     EXPECT_FALSE(tile.Empty(tile.LastSlot()));
-    EXPECT_EQ(tile.LastDamage(), std::vector<QRect>{c.first.translated(-c.area.topLeft())});
+    EXPECT_EQ(tile.LastDamage(), std::vector<QRect>{c.second.translated(-c.area.topLeft())});
     EXPECT_EQ(Stale(tile, tile.LastSlot(), picture, c.area), 0);
     Roundtrip();
 }
