@@ -168,7 +168,7 @@ done
 click_at $((W / 2)) $((H - 60))
 wait_until 20 "the About box to come back" about_box ||
     fail "after Super+H on the About box a click on the main window brought the box back no more: the window is blocked with no box to answer"
-echo "a click on the main window: the About box is back"
+echo "Super+H, then a click on the main window: the About box is back"
 xdotool key super+h
 sleep 1
 xdotool key super+Tab
