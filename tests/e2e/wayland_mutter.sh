@@ -5,8 +5,10 @@
 # Enter start the discs; then, while they move, the title bar's restore and
 # maximise buttons, and its minimise button (Qt destroys the picture
 # window's surface) with mutter's window switching (Super+Tab) to bring the
-# window back. After each the program is alive and its discs show and move;
-# at the end its close box ends it with status 0.
+# window back; then About (F10, Right, Enter) minimised by GNOME's Super+H,
+# which takes the box alone: the box must come back, over a main window
+# whose discs move, and Enter closes it. After each the program is alive and
+# its discs show and move; at the end its close box ends it with status 0.
 #
 # Usage: wayland_mutter.sh PROGRAM OUT_DIR
 # Leaves OUT_DIR/wayland-mutter-failure.png when a check fails.
