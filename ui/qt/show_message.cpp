@@ -44,7 +44,8 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon)
     // nothing on the screen to answer. So a window the box blocks that gets
     // the focus hands it on to the box; where the compositor refuses that (it
     // does for a minimised box without a fresh input event), the box is shown
-    // anew, once until it has had the focus again.
+    // anew, once until it has had the focus again. A loop of our own rather
+    // than exec(), which hiding the box would end.
     QEventLoop answered;
     QObject::connect(box.get(), &QDialog::finished, &answered, &QEventLoop::quit);
     QTimer refused;
