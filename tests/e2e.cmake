@@ -72,7 +72,8 @@ set_tests_properties(e2e.present_x11 PROPERTIES
     LABELS e2e SKIP_RETURN_CODE 77 TIMEOUT 120 REQUIRED_FILES $<TARGET_FILE:draw_tests>)
 
 # On GNOME's compositor with a seat (mutter nested in Xvfb): while the discs
-# move, a restore, a maximise, a minimise and the window back; the close box.
+# move, a restore, a maximise, a minimise and the window back; About open
+# across Super+H; the close box.
 add_test(NAME e2e.wayland_mutter
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wayland_mutter.sh $<TARGET_FILE:tandril> ${CMAKE_BINARY_DIR}/e2e)
 set_tests_properties(e2e.wayland_mutter PROPERTIES

@@ -5,8 +5,10 @@
 # Enter start the discs; then, while they move, the title bar's restore and
 # maximise buttons, and its minimise button (Qt destroys the picture
 # window's surface) with mutter's window switching (Super+Tab) to bring the
-# window back. After each the program is alive and its discs show and move;
-# at the end its close box ends it with status 0.
+# window back; then About (F10, Right, Enter) minimised by GNOME's Super+H,
+# which takes the box alone: the box must come back, over a main window
+# whose discs move, and Enter closes it. After each the program is alive and
+# its discs show and move; at the end its close box ends it with status 0.
 #
 # Usage: wayland_mutter.sh PROGRAM OUT_DIR
 # Leaves OUT_DIR/wayland-mutter-failure.png when a check fails.
@@ -130,6 +132,59 @@ wait_until 30 "the window to come back" maximised || fail "Super+Tab did not bri
 wait_until 30 "the discs to move" moving ||
     fail "minimised while animating and brought back, the drawing area shows no discs, or they do not move"
 echo "brought back: the discs move"
+
+step "About open across a minimise: Super+H while the box has the focus"
+# about_box: the About box's body in the latest shot (BL BT BW BH): the
+# largest area of the plain dialog colour (the menu bar's, sampled right of
+# its entries) that is not the main window's bars, holding the box's lines
+# of text. Fails where there is none.
+about_box() {
+    local face box lines
+    window_at || return 1
+    face=$(pixel "$XS_DIR/now.ppm" $((WL + WW - 20)) $((WT + 38)))
+    box=$(convert "$XS_DIR/now.ppm" -fill white -opaque "#$face" -fill black +opaque white \
+        -define connected-components:verbose=true -define connected-components:area-threshold=5000 \
+        -connected-components 8 null: 2>/dev/null |
+        awk -v wide=$((W - 100)) '$NF == "srgb(255,255,255)" {
+            if (split($2, g, /[x+]/) == 4 && g[1] >= 200 && g[1] < wide && g[2] >= 80 && g[1] * g[2] > best) {
+                best = g[1] * g[2]; found = g[3] " " g[4] " " g[1] " " g[2]
+            }
+        } END { if (found == "") exit 1; print found }') || return 1
+    read -r BL BT BW BH <<<"$box"
+    lines=$(text_lines "$XS_DIR/now.ppm" "${BW}x$BH+$BL+$BT" | wc -l)
+    [ "$lines" -ge 4 ]
+}
+box_gone() { app_alive; window_at && ! about_box; }
+# F10 gives the menu bar the keyboard; "About" is its second entry.
+xdotool key F10 sleep 0.3 key Right sleep 0.3 key Return
+wait_until 30 "the About box" about_box || fail "F10, Right and Enter opened no About box"
+echo "the About box: ${BW}x$BH+$BL+$BT"
+# mutter minimises the box alone (Wayland has no modal hint of Qt's), and
+# the main window, blocked by it, comes to the front.
+xdotool key super+h
+for _ in 1 2 3 4 5; do
+    app_alive
+    sleep 0.2
+done
+# What the user sees is the main window: a click on it.
+click_at $((W / 2)) $((H - 60))
+wait_until 20 "the About box to come back" about_box ||
+    fail "after Super+H on the About box a click on the main window brought the box back no more: the window is blocked with no box to answer"
+echo "Super+H, then a click on the main window: the About box is back"
+xdotool key super+h
+sleep 1
+xdotool key super+Tab
+wait_until 20 "the About box to come back" about_box || fail "Super+H, then Super+Tab: the About box is gone"
+wait_until 30 "the discs to move" moving || fail "behind the About box the discs do not move"
+echo "Super+Tab: the About box is back, the discs move behind it"
+box="${BW}x$BH+$BL+$BT"
+xdotool key Return
+wait_until 20 "the About box to close" box_gone || fail "Enter did not close the About box"
+# Where the box was, the picture again.
+under_box() { app_alive; mseat_shot "$XS_DIR/now.ppm"; greater "$(colour_share "$XS_DIR/now.ppm" "$box")" 0.05; }
+wait_until 20 "the picture where the box was" under_box || fail "where the About box was, the picture does not come back"
+wait_until 30 "the discs to move" moving || fail "after the About box closed, the discs do not show or move"
+echo "Enter closed the About box: the picture is whole and the discs move"
 
 step "the close box ends the program"
 wait_until 30 "the title bar's buttons" bar_buttons || fail "no buttons on the main window's title bar"

@@ -58,3 +58,23 @@ TEST_F(MainWindowTest, AboutBoxIsModalAndTheAnimationRunsBehindIt)
     EXPECT_TRUE(blocked);
     EXPECT_TRUE(ticked);
 }
+
+// The window system gives the focus to the window the box blocks (on Wayland
+// after minimising the box alone): the box takes it back, so that it is never
+// lost behind a window that takes no input.
+TEST_F(MainWindowTest, AboutBoxTakesTheFocusBackFromTheWindowItBlocks)
+{
+    bool boxActive = false, handedBack = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxActive = QTest::qWaitForWindowActive(box);
+        window->activateWindow();
+        handedBack = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 5000);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    window->About1->trigger();
+    EXPECT_TRUE(boxActive);
+    EXPECT_TRUE(handedBack);
+}

@@ -13,6 +13,8 @@ QMessageBox* MakeMessageBox(QWidget* owner, const QString& text,
                             QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // Shows MakeMessageBox modally and returns when it is answered. The event
-// loop keeps running meanwhile (timers tick), but `owner` takes no input.
+// loop keeps running meanwhile (timers tick), but `owner` takes no input; a
+// window it blocks that gets the focus hands it back to the box, which comes
+// back to the screen wherever the window system put it.
 void ShowMessage(QWidget* owner, const QString& text,
                  QMessageBox::Icon icon = QMessageBox::NoIcon);
