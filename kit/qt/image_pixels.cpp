@@ -25,3 +25,14 @@ TPixelView PixelsOf(QImage& picture)
             .Stride = picture.bytesPerLine() / qsizetype(sizeof(std::uint32_t)),
             .Order = TChannelOrder::Bgra};
 }
+
+TPixelView ReadPixelsOf(const QImage& picture)
+{
+    if (!CanDrawOn(picture))
+        return {};
+    return {.Bits = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(picture.constBits())),
+            .Width = picture.width(),
+            .Height = picture.height(),
+            .Stride = picture.bytesPerLine() / qsizetype(sizeof(std::uint32_t)),
+            .Order = TChannelOrder::Bgra};
+}

@@ -1,27 +1,11 @@
 #include "picture_window.h"
 
+#include "image_pixels.h"
 #include "pixel_rects.h"
 
 #include <QAbstractEventDispatcher>
 #include <QImage>
 #include <QScreen>
-
-#include <algorithm>
-#include <cstring>
-
-namespace {
-
-// The pixels of one 32-bit picture into another, as they are, at the same
-// places: as far as both reach.
-void CopyPixels(const QImage& from, QImage& to)
-{
-    const int rows = std::min(from.height(), to.height());
-    const size_t bytes = size_t(std::min(from.width(), to.width())) * 4;
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
-}
-
-} // namespace
 
 TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
     : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
@@ -71,7 +55,7 @@ QImage& TPictureWindow::Replace(std::unique_ptr<TPresenter> next)
     // The old picture goes only once it has been copied: the two coexist for
     // the copy alone.
     QImage& picture = next->Open();
-    CopyPixels(presenter_->Picture(), picture);
+    CopyPixels(ReadPixelsOf(presenter_->Picture()), PixelsOf(picture));
     presenter_ = std::move(next);
     SetPendingToAll();
     return picture;
