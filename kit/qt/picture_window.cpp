@@ -61,15 +61,15 @@ QImage& TPictureWindow::Replace(std::unique_ptr<TPresenter> next)
     return picture;
 }
 
-void TPictureWindow::Grow(QSize logicalSize, QSize pixelSize)
+bool TPictureWindow::Grow(QSize pixelSize, qreal ratio)
 {
     pixelSize = pixelSize.expandedTo(pixelSize_);
     if (pixelSize == pixelSize_)
-        return;
-    logicalSize_ = logicalSize;
+        return false;
+    logicalSize_ = LogicalSize(pixelSize, ratio);
     pixelSize_ = pixelSize;
     if (!presenter_)
-        return; // made at the new size when first opened
+        return true; // made at the new size when first opened
     if (presenter_->Failed())
         FallBack();
     // A presenter's picture keeps its size for life: a larger one takes its
@@ -80,6 +80,7 @@ void TPictureWindow::Grow(QSize logicalSize, QSize pixelSize)
                                                  : MakePresenter(*this, logicalSize_, pixelSize_);
     Replace(std::move(next));
     RequestRepaint();
+    return true;
 }
 
 void TPictureWindow::RequestRepaint()
