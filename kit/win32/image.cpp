@@ -99,8 +99,8 @@ void TImage::GrowPicture(int width, int height)
     const TDibSection dib = MakeDibSection(width, height);
     if (!dib.Bitmap)
         return; // the picture as it was still works: the far part goes unseen
-    // White, as a new picture is; then GDI's pending work into the old
-    // pixels, which go to the top-left.
+    // The new picture white, as a new picture is; GDI's pending work into
+    // the old pixels; then those at its top-left.
     constexpr std::uint32_t White = 0x00FFFFFF;
     std::fill_n(dib.Bits, std::size_t(width) * std::size_t(height), White);
     GdiFlush();
