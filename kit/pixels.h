@@ -52,6 +52,20 @@ inline TPixelRect Union(const TPixelRect& a, const TPixelRect& b)
     return {left, top, right - left, bottom - top};
 }
 
+// The pixels of one picture into another of the same channel order, as they
+// are and at the same places, as far as both reach; the rest of either is
+// left alone. A grown picture so takes the old one at its top-left, its new
+// part staying as it was made (white, as a new picture is).
+inline void CopyPixels(const TPixelView& from, const TPixelView& to)
+{
+    const int rows = std::min(from.Height, to.Height);
+    const int width = std::min(from.Width, to.Width);
+    if (!from.Bits || !to.Bits || rows <= 0 || width <= 0)
+        return;
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(from.Bits + y * from.Stride, width, to.Bits + y * to.Stride);
+}
+
 // The opaque pixel of a colour in the given order.
 constexpr std::uint32_t OpaquePixel(TColor colour, TChannelOrder order)
 {

@@ -9,6 +9,13 @@ target_include_directories(tandril_refuse_memory PUBLIC ${CMAKE_CURRENT_SOURCE_D
 add_executable(refuse_memory support/refuse_memory_main.cpp)
 target_link_libraries(refuse_memory PRIVATE tandril_refuse_memory)
 
+# Waiting on a condition while events are handled, with GoogleTest's
+# failure when it never comes.
+add_library(tandril_wait_until INTERFACE)
+target_sources(tandril_wait_until INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/support/wait_until.h)
+target_include_directories(tandril_wait_until INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(tandril_wait_until INTERFACE Qt6::Test GTest::gtest)
+
 # Frame drawing: the canvas, the drawing area and DrawScene.
 add_executable(draw_tests
     qt_main.cpp
@@ -60,7 +67,7 @@ add_executable(ui_tests
     ui/test_timer.cpp
     ui/test_window_frame.cpp
 )
-target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources Qt6::Test GTest::gtest)
+target_link_libraries(ui_tests PRIVATE tandril_ui tandril_resources tandril_wait_until Qt6::Test GTest::gtest)
 # On a screen as large as a desktop's, which holds the main window at its
 # designed size when restored (the offscreen platform's own is 800 x 600).
 gtest_discover_tests(ui_tests TEST_FILTER "-*AnotherScale*:*SmallScreen*"

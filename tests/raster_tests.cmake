@@ -1,12 +1,13 @@
 # The shared rasteriser's checks, with no window system: its shapes, cuts and
 # byte orders, and every ellipse up to 130 x 130 against the platform's own
-# pixels; and the changed rectangles' list. Included from tests/CMakeLists.txt
-# where the canvas is our own.
+# pixels; the changed rectangles' list; and a grown picture's copy of the
+# old one. Included from tests/CMakeLists.txt where the canvas is our own.
 add_executable(raster_tests
     draw/pixel_picture.h
     draw/test_damage.cpp
     draw/test_ellipse_raster.cpp
     draw/test_ellipse_reference.cpp
+    draw/test_pixel_copy.cpp
 )
 target_link_libraries(raster_tests PRIVATE tandril_raster GTest::gtest_main)
 # The platform's own pixels for every ellipse up to 130 x 130, as packed by

@@ -9,16 +9,6 @@
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
-namespace {
-
-// The logical size of exactly these device pixels, as near as it goes.
-QSize LogicalSize(QSize pixels, qreal ratio)
-{
-    return QSize(qRound(pixels.width() / ratio), qRound(pixels.height() / ratio));
-}
-
-} // namespace
-
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
 {
@@ -35,8 +25,8 @@ TImage::~TImage() = default;
 TRasterCanvas& TImage::Canvas()
 {
     if (!window_) {
-        picturePixels_ = PixelSize();
-        window_ = new TPictureWindow(LogicalSize(picturePixels_, devicePixelRatioF()), picturePixels_);
+        const QSize pixels = PixelSize();
+        window_ = new TPictureWindow(LogicalSize(pixels, devicePixelRatioF()), pixels);
         container_ = QWidget::createWindowContainer(window_, this);
         container_->setAttribute(Qt::WA_TransparentForMouseEvents);
         container_->setFocusPolicy(Qt::NoFocus);
@@ -81,9 +71,7 @@ void TImage::SetArea(QSize logical)
     // screen) would leave the scene's far part unseen: the picture grows to
     // cover it, keeping what it holds. Only here, when the area is set at
     // Start, so that it never changes between two Starts.
-    if (window_ && (pixels_.width() > picturePixels_.width() || pixels_.height() > picturePixels_.height())) {
-        picturePixels_ = picturePixels_.expandedTo(pixels_);
-        window_->Grow(LogicalSize(picturePixels_, devicePixelRatioF()), picturePixels_);
+    if (window_ && window_->Grow(pixels_, devicePixelRatioF())) {
         // The old pixels are gone: the canvas draws on the new ones at once.
         canvas_->Retarget(PixelsOf(window_->OpenPicture()));
         FitShownPart();
@@ -168,7 +156,7 @@ void TImage::FitShownPart()
     // pixels at the present ratio, one picture pixel to one device pixel.
     if (!container_)
         return;
-    const QSize logical = LogicalSize(picturePixels_, devicePixelRatioF());
+    const QSize logical = LogicalSize(window_->PicturePixels(), devicePixelRatioF());
     QRect shown = QRect(QPoint(0, 0), logical) & ShownPart();
     // Kept at the control's corner, so the picture stays where it is.
     if (shown.topLeft() != QPoint(0, 0))

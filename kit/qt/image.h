@@ -64,7 +64,6 @@ private:
     TPictureWindow* window_ = nullptr;  // owned by its container
     QWidget* container_ = nullptr;       // a child of this control
     std::unique_ptr<TRasterCanvas> canvas_;
-    QSize picturePixels_;          // the picture's size, once there is one
     // The control's size in device pixels, and the logical size it was
     // taken for; taken afresh whenever the latter changes.
     mutable QSize pixels_;

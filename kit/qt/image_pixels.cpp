@@ -18,8 +18,18 @@ TPixelView PixelsOf(QImage& picture)
 {
     if (!CanDrawOn(picture))
         return {};
+    // Pixels of its own to be written on: a shared or read-only image is
+    // copied first.
+    picture.bits();
+    return ReadPixelsOf(picture);
+}
+
+TPixelView ReadPixelsOf(const QImage& picture)
+{
+    if (!CanDrawOn(picture))
+        return {};
     // Qt's 32-bit formats hold 0xAARRGGBB words: blue first in memory.
-    return {.Bits = reinterpret_cast<std::uint32_t*>(picture.bits()),
+    return {.Bits = const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(picture.constBits())),
             .Width = picture.width(),
             .Height = picture.height(),
             .Stride = picture.bytesPerLine() / qsizetype(sizeof(std::uint32_t)),

@@ -13,3 +13,7 @@ bool CanDrawOn(const QImage& picture);
 // empty view, on which the canvas draws nothing, for any other image, so
 // that no pixel of the wrong size is ever written.
 TPixelView PixelsOf(QImage& picture);
+
+// The same view for reading only, which leaves a shared or read-only image
+// as it is (no copy is made of it): its pixels must not be written through.
+TPixelView ReadPixelsOf(const QImage& picture);

@@ -1,27 +1,11 @@
 #include "picture_window.h"
 
+#include "image_pixels.h"
 #include "pixel_rects.h"
 
 #include <QAbstractEventDispatcher>
 #include <QImage>
 #include <QScreen>
-
-#include <algorithm>
-#include <cstring>
-
-namespace {
-
-// The pixels of one 32-bit picture into another, as they are, at the same
-// places: as far as both reach.
-void CopyPixels(const QImage& from, QImage& to)
-{
-    const int rows = std::min(from.height(), to.height());
-    const size_t bytes = size_t(std::min(from.width(), to.width())) * 4;
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
-}
-
-} // namespace
 
 TPictureWindow::TPictureWindow(QSize logicalSize, QSize pixelSize, QWindow* parent)
     : QWindow(parent), logicalSize_(logicalSize), pixelSize_(pixelSize)
@@ -71,21 +55,21 @@ QImage& TPictureWindow::Replace(std::unique_ptr<TPresenter> next)
     // The old picture goes only once it has been copied: the two coexist for
     // the copy alone.
     QImage& picture = next->Open();
-    CopyPixels(presenter_->Picture(), picture);
+    CopyPixels(ReadPixelsOf(presenter_->Picture()), PixelsOf(picture));
     presenter_ = std::move(next);
     SetPendingToAll();
     return picture;
 }
 
-void TPictureWindow::Grow(QSize logicalSize, QSize pixelSize)
+bool TPictureWindow::Grow(QSize pixelSize, qreal ratio)
 {
     pixelSize = pixelSize.expandedTo(pixelSize_);
     if (pixelSize == pixelSize_)
-        return;
-    logicalSize_ = logicalSize;
+        return false;
+    logicalSize_ = LogicalSize(pixelSize, ratio);
     pixelSize_ = pixelSize;
     if (!presenter_)
-        return; // made at the new size when first opened
+        return true; // made at the new size when first opened
     if (presenter_->Failed())
         FallBack();
     // A presenter's picture keeps its size for life: a larger one takes its
@@ -96,6 +80,7 @@ void TPictureWindow::Grow(QSize logicalSize, QSize pixelSize)
                                                  : MakePresenter(*this, logicalSize_, pixelSize_);
     Replace(std::move(next));
     RequestRepaint();
+    return true;
 }
 
 void TPictureWindow::RequestRepaint()

@@ -37,12 +37,15 @@ public:
 
     // The picture's size in logical pixels, whatever the window's size is.
     QSize PictureSize() const { return logicalSize_; }
+    // The same in device pixels.
+    QSize PicturePixels() const { return pixelSize_; }
 
-    // Makes the picture this large (no smaller than it is in either
-    // direction): what it holds stays at the top-left, the new part is
-    // white, and all of it is shown anew. The picture's memory is replaced,
-    // so the next OpenPicture gives other pixels.
-    void Grow(QSize logicalSize, QSize pixelSize);
+    // Makes the picture cover this many device pixels where it is narrower
+    // or shorter, shown at this device pixel ratio; it never shrinks. What
+    // it holds stays at the top-left, the new part is white, and all of it
+    // is shown anew. Whether it grew: if so its memory was replaced, and the
+    // next OpenPicture gives other pixels.
+    bool Grow(QSize pixelSize, qreal ratio);
 
     // Which path the picture takes to the screen (null before the first frame).
     const TPresenter* Presenter() const { return presenter_.get(); }

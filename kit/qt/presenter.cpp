@@ -11,6 +11,11 @@ QImage ReadOnlyPicture(const QImage& picture, qreal ratio)
     return view;
 }
 
+QSize LogicalSize(QSize devicePixels, qreal ratio)
+{
+    return QSize(qRound(devicePixels.width() / ratio), qRound(devicePixels.height() / ratio));
+}
+
 QRect LogicalCover(const QRect& devicePixels, qreal ratio)
 {
     const int left = int(std::floor(devicePixels.left() / ratio));

@@ -52,3 +52,6 @@ QImage ReadOnlyPicture(const QImage& picture, qreal ratio);
 
 // The smallest rectangle of logical pixels that holds these device pixels.
 QRect LogicalCover(const QRect& devicePixels, qreal ratio);
+
+// The logical size of exactly these device pixels, as near as it goes.
+QSize LogicalSize(QSize devicePixels, qreal ratio);

@@ -30,9 +30,7 @@ void TImage::Grow()
     // The new picture is made whole before the old one goes: should memory
     // run out, the old one stays as it was.
     std::vector<std::uint32_t> grown(std::size_t(width) * std::size_t(height), White);
-    for (int y = 0; y < oldHeight; ++y)
-        std::copy_n(pixels_.data() + std::size_t(y) * std::size_t(oldWidth), oldWidth,
-                    grown.data() + std::size_t(y) * std::size_t(width));
+    CopyPixels(Picture(), {grown.data(), width, height, width, TChannelOrder::Rgba});
     pixels_.swap(grown);
     grown = {}; // the old picture's memory goes back at once
     pictureWidth_ = width;

@@ -2,6 +2,7 @@
 
 #include "dib_section.h"
 #include "fail.h"
+#include "pixels.h"
 #include "window_class.h"
 
 #include <algorithm>
@@ -98,19 +99,12 @@ void TImage::GrowPicture(int width, int height)
     const TDibSection dib = MakeDibSection(width, height);
     if (!dib.Bitmap)
         return; // the picture as it was still works: the far part goes unseen
-    // GDI's pending work into the old pixels first; then they are copied row
-    // for row, and the rest is white, as a new picture is.
-    GdiFlush();
+    // The new picture white, as a new picture is; GDI's pending work into
+    // the old pixels; then those at its top-left.
     constexpr std::uint32_t White = 0x00FFFFFF;
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = dib.Bits + std::size_t(y) * std::size_t(width);
-        int kept = 0;
-        if (y < pictureHeight_) {
-            kept = pictureWidth_;
-            std::copy_n(bits_ + std::size_t(y) * std::size_t(pictureWidth_), kept, row);
-        }
-        std::fill(row + kept, row + width, White);
-    }
+    std::fill_n(dib.Bits, std::size_t(width) * std::size_t(height), White);
+    GdiFlush();
+    CopyPixels({bits_, pictureWidth_, pictureHeight_, pictureWidth_}, {dib.Bits, width, height, width});
     // The memory DC keeps the canvas's pen and brush; only its bitmap changes.
     SelectObject(memoryDc_, dib.Bitmap);
     DeleteObject(bitmap_);

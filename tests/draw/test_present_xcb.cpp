@@ -218,7 +218,7 @@ TEST(OnX11PictureWindow, FallsBackToTheBackBufferKeepingThePicture)
 
     // Grown later, it stays on the back buffer, with what it held.
     const QSize larger(Size.width() + 40, Size.height() + 30);
-    window.Grow(larger, larger);
+    window.Grow(larger, window.devicePixelRatio());
     ASSERT_STRNE(window.Presenter()->Name(), "MIT-SHM");
     const QImage grown = window.Picture();
     ASSERT_EQ(grown.size(), larger);
@@ -246,7 +246,7 @@ TEST(OnX11PictureWindow, GrowsOnTheSamePathKeepingThePicture)
     ASSERT_STREQ(window.Presenter()->Name(), "MIT-SHM");
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.PendingRepaint().isEmpty(); }, 10000));
 
-    window.Grow(larger, larger);
+    window.Grow(larger, window.devicePixelRatio());
     ASSERT_STREQ(window.Presenter()->Name(), "MIT-SHM");
     const QRect dot(larger.width() - 30, larger.height() - 20, 12, 8);
     QPainter(&window.OpenPicture()).fillRect(dot, Qt::black);

@@ -1,6 +1,7 @@
 #include "app_texts.h"
 #include "image.h"
 #include "scene.h"
+#include "wait_until.h"
 #include "window_fixture.h"
 
 #include <QKeyEvent>
@@ -280,7 +281,7 @@ void SystemKey(QWindow* window, QEvent::Type type, int key)
 TEST_F(MainWindowTest, MenuBarFromTheKeyboardShowsTheSelectedEntry)
 {
     window->activateWindow();
-    QTRY_VERIFY(window->isActiveWindow());
+    ASSERT_TRUE(WaitUntil([&] { return window->isActiveWindow(); }));
     QWindow* handle = window->windowHandle();
     QMenuBar* bar = window->MainMenu1;
     struct Case {

@@ -1,4 +1,5 @@
 #include "show_message.h"
+#include "wait_until.h"
 #include "window_fixture.h"
 #include "window_frame.h"
 
@@ -74,7 +75,7 @@ void Activate(QWidget& window, QWidget& other, bool active)
 {
     QWidget& target = active ? window : other;
     target.activateWindow();
-    QTRY_VERIFY(target.isActiveWindow());
+    ASSERT_TRUE(WaitUntil([&] { return target.isActiveWindow(); }));
     QApplication::processEvents();
 }
 
@@ -110,7 +111,7 @@ TEST_F(FramedWindowTest, ClientAreaLiesInsideTheFrameAtItsDesignedSize)
 
     // Maximised: the title bar stays, the borders go, the client area fills the rest.
     window->showMaximized();
-    QTRY_VERIFY(window->isMaximized());
+    ASSERT_TRUE(WaitUntil([&] { return window->isMaximized(); }));
     QApplication::processEvents();
     EXPECT_EQ(frame->FrameMargins(), QMargins(0, T, 0, 0));
     EXPECT_EQ(window->centralWidget()->mapTo(window.get(), QPoint(0, 0)), QPoint(0, T + window->MainMenu1->height()));
@@ -150,7 +151,7 @@ TEST_F(FramedWindowTest, BordersResizeWhileTheWindowIsRestored)
     EXPECT_FALSE(frame->MovesAt({r / 2, T + 1}));
 
     window->showMaximized();
-    QTRY_VERIFY(window->isMaximized());
+    ASSERT_TRUE(WaitUntil([&] { return window->isMaximized(); }));
     for (const Case& c : cases)
         EXPECT_EQ(frame->ResizeEdgesAt(c.at), Qt::Edges()) << c.at.x() << "," << c.at.y();
     EXPECT_TRUE(frame->MovesAt({0, 0}));
@@ -162,19 +163,19 @@ TEST_F(FramedWindowTest, ButtonsFollowAndChangeTheWindowsState)
     EXPECT_EQ(ButtonNames(*frame), "Minimise Maximise Close");
     QAbstractButton* maximise = frame->Button(TWindowFrame::TButton::Maximise);
     QTest::mouseClick(maximise, Qt::LeftButton, {}, Centre(*maximise));
-    QTRY_VERIFY(window->isMaximized());
+    ASSERT_TRUE(WaitUntil([&] { return window->isMaximized(); }));
     EXPECT_EQ(ButtonNames(*frame), "Minimise Restore Close");
     // Still at the window's top-right corner, now that the border has gone.
     EXPECT_EQ(frame->Button(TWindowFrame::TButton::Close)->geometry().right(), window->width() - 1 - 6);
 
     // A double-click on the title bar toggles it too.
     QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(window->width() / 2, T / 2));
-    QTRY_VERIFY(!window->isMaximized());
+    ASSERT_TRUE(WaitUntil([&] { return !window->isMaximized(); }));
     EXPECT_EQ(ButtonNames(*frame), "Minimise Maximise Close");
 
     QAbstractButton* close = frame->Button(TWindowFrame::TButton::Close);
     QTest::mouseClick(close, Qt::LeftButton, {}, Centre(*close));
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !window->isVisible(); }));
 }
 
 // An inactive window's bar is flat and its marks (title, glyphs) dimmed
@@ -338,7 +339,7 @@ TEST_F(FramedWindowTest, TitleBarContentsCentredRestoredAndMaximised)
             window->showMaximized();
         else
             window->showNormal();
-        QTRY_COMPARE(window->isMaximized(), c.maximised);
+        ASSERT_TRUE(WaitUntil([&] { return window->isMaximized() == c.maximised; })) << c.state;
         QApplication::processEvents();
         const int middle2 = c.top + T; // twice the band's middle
         for (const QAbstractButton* button : Buttons(*frame))
@@ -393,6 +394,7 @@ TEST_F(FramedWindowTest, RightClickOnTitleBarAsksForTheWindowMenu)
 TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
 {
     for (const bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "framed by the program" : "not framed by the program");
         TForm1 window;
         window.tme2.SetEnabled(false);
         if (framed)
@@ -400,9 +402,9 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
         const QRect area = window.screen()->availableGeometry();
         ASSERT_LT(area.height(), TForm1::DesignedClientSize.height()) << "needs a small screen";
         window.show();
-        QTRY_VERIFY(window.isMaximized());
+        ASSERT_TRUE(WaitUntil([&] { return window.isMaximized(); }));
         window.showNormal();
-        QTRY_VERIFY(!window.isMaximized());
+        ASSERT_TRUE(WaitUntil([&] { return !window.isMaximized(); }));
         // Once the window system has given the former size back.
         const auto within = [&] { return area.contains(window.frameGeometry()); };
         EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed " : "") << "window at "
@@ -410,9 +412,9 @@ TEST(SmallScreen, RestoredWindowFitsTheWorkArea)
             << window.frameGeometry().width() << "x" << window.frameGeometry().height();
         // Maximised again and restored, still within.
         window.showMaximized();
-        QTRY_VERIFY(window.isMaximized());
+        ASSERT_TRUE(WaitUntil([&] { return window.isMaximized(); }));
         window.showNormal();
-        QTRY_VERIFY(!window.isMaximized());
+        ASSERT_TRUE(WaitUntil([&] { return !window.isMaximized(); }));
         EXPECT_TRUE(QTest::qWaitFor(within, 2000)) << (framed ? "framed, " : "") << "restored again";
     }
 }
@@ -427,7 +429,7 @@ TEST(FramedMessageBox, CloseBoxAloneAnswersIt)
     bool answered = false;
     QObject::connect(box.get(), &QMessageBox::finished, [&] { answered = true; });
     box->show();
-    QTRY_VERIFY(box->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
     EXPECT_EQ(box->contentsMargins(), QMargins(B, T, B, B));
     EXPECT_EQ(frame->ResizeEdgesAt({0, 0}), Qt::Edges());
     for (const QWidget* part : std::initializer_list<const QWidget*>{box->findChild<QLabel*>("qt_msgbox_label"),
@@ -438,6 +440,6 @@ TEST(FramedMessageBox, CloseBoxAloneAnswersIt)
     }
     QAbstractButton* close = frame->Button(TWindowFrame::TButton::Close);
     QTest::mouseClick(close, Qt::LeftButton, {}, Centre(*close));
-    QTRY_VERIFY(answered);
+    ASSERT_TRUE(WaitUntil([&] { return answered; }));
     EXPECT_FALSE(box->isVisible());
 }
