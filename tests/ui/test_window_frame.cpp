@@ -312,8 +312,9 @@ TEST_F(FramedWindowTest, NarrowWindowsPartsGiveWay)
             for (size_t j = i + 1; j < parts.size(); ++j)
                 EXPECT_FALSE(parts[i].intersects(parts[j])) << "parts " << i << ", " << j << " at width " << width;
         }
-        if (!layout.title.isEmpty())
+        if (!layout.title.isEmpty()) {
             EXPECT_LE(QFontMetrics(TWindowFrame::TitleFont()).horizontalAdvance(layout.text), layout.title.width());
+        }
         iconSeen |= !layout.icon.isEmpty();
         iconGone |= layout.icon.isEmpty();
         titleCut |= !layout.text.isEmpty() && layout.text != window->windowTitle();

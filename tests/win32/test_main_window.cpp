@@ -163,12 +163,14 @@ TEST_F(Win32MainWindowTest, ComesUpMaximisedInFrontAndRestoresWithinTheWorkArea)
     const SIZE designed = WindowSizeFor(Scaled(TForm1::DesignedClientWidth, dpi),
                                         Scaled(TForm1::DesignedClientHeight, dpi), TForm1::Style, TForm1::ExStyle,
                                         true, dpi);
-    if (designed.cx <= work.right - work.left)
+    if (designed.cx <= work.right - work.left) {
         EXPECT_EQ(client.right, Scaled(TForm1::DesignedClientWidth, dpi));
-    if (designed.cy <= work.bottom - work.top)
+    }
+    if (designed.cy <= work.bottom - work.top) {
         EXPECT_EQ(client.bottom, Scaled(TForm1::DesignedClientHeight, dpi));
-    else
+    } else {
         EXPECT_EQ(made.bottom - made.top, work.bottom - work.top);
+    }
 
     form_->Show();
     EXPECT_TRUE(IsWindowVisible(window));
