@@ -31,6 +31,7 @@ add_executable(draw_tests
     draw/test_shared_memory.cpp
     draw/test_wayland_presenter.cpp
     draw/test_wayland_tile.cpp
+    draw/test_tile_memory.cpp
 )
 target_link_libraries(draw_tests PRIVATE tandril_draw tandril_kit tandril_raster tandril_refuse_memory Qt6::Test Qt6::GuiPrivate
                       GTest::gtest PkgConfig::TANDRIL_XCB_SHM PkgConfig::TANDRIL_WAYLAND)

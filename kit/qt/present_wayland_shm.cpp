@@ -5,6 +5,7 @@
 #include "wayland_proxy.h"
 #include "wayland_shm_pool.h"
 #include "wayland_surface_life.h"
+#include "tile_memory.h"
 #include "wayland_tile.h"
 
 #include <QElapsedTimer>
@@ -21,11 +22,14 @@ namespace {
 // How long a frame callback is waited for before frames go on without it.
 constexpr qint64 FrameWaitMs = 100;
 
-// A tile that has sent nothing for this long gives back the memory of the
-// buffers the compositor does not hold (wayland_tile.h): long enough that a
-// tile in a disc's way keeps both, short enough that at most the tiles some
-// discs crossed of late hold two.
-constexpr qint64 IdleMs = 250;
+// The memory of buffers the compositor does not hold that idle tiles keep
+// (tile_memory.h): 384 tiles' worth, all of them up to 2560 x 1600 and about
+// what the discs cross in a few seconds at 3840 x 2160, where with 128 some
+// 150 tiles a second were filled anew (and the program's CPU went up by
+// half). A tile gives back nothing within its first moments idle.
+constexpr std::size_t SpareBytes = std::size_t(24) << 20;
+constexpr qint64 SpareMinIdleMs = 250;
+constexpr int SpareSweepMs = 250;
 
 // The most memory a frame fills anew (tiles sent whole: the first frame on
 // a surface, tiles whose memory went back). A picture sent whole then goes
@@ -80,10 +84,10 @@ public:
             if (!frame_ && !failed_)
                 Commit();
         });
-        // Once nothing was sent for a while, what the tiles no longer use
-        // goes back, even if no frame follows.
-        idleSweep_.setSingleShot(true);
-        QObject::connect(&idleSweep_, &QTimer::timeout, [this] { GiveBackIdle(); });
+        // What the tiles no longer use goes back a while after frames were
+        // sent, also after the last.
+        spareSweep_.setSingleShot(true);
+        QObject::connect(&spareSweep_, &QTimer::timeout, [this] { GiveBackSpare(); });
         if (life_.Following())
             HangOnSurface();
     }
@@ -290,8 +294,8 @@ private:
             framedSinceFill_ = false;
             lastFill_.start();
         }
-        GiveBackIdle();
-        idleSweep_.start(int(IdleMs + FrameWaitMs));
+        if (!spareSweep_.isActive())
+            spareSweep_.start(SpareSweepMs);
         // The window's own surface: its pixel and the tiles' places, once
         // for each set of tiles, and the frame, should no tile have asked
         // for it. The first time, the window's own place in its parent too.
@@ -309,10 +313,21 @@ private:
         wl_display_flush(display_);
     }
 
-    void GiveBackIdle()
+    void GiveBackSpare()
     {
-        for (auto& tile : tiles_)
-            tile->GiveBackIdle(IdleMs);
+        spare_.clear();
+        std::size_t total = 0;
+        for (const auto& tile : tiles_) {
+            spare_.push_back({tile->IdleMs(), tile->SpareBytes()});
+            total += spare_.back().bytes;
+        }
+        for (std::size_t i : ChooseSpareToGiveBack(spare_, SpareBytes, SpareMinIdleMs)) {
+            total -= spare_[i].bytes;
+            tiles_[i]->GiveBackIdle(0);
+        }
+        // Tiles too lately idle to choose: looked at again later.
+        if (total > SpareBytes)
+            spareSweep_.start(SpareSweepMs);
     }
 
     void AwaitFrame(TWlCallback frame)
@@ -355,7 +370,8 @@ private:
     bool failed_ = false;
     QElapsedTimer frameAsked_;
     QTimer frameWait_;
-    QTimer idleSweep_;
+    QTimer spareSweep_;
+    std::vector<TSpareMemory> spare_;  // by the sweep, kept for its memory
     bool framedSinceFill_ = true;   // a frame was shown since memory was last filled anew
     QElapsedTimer lastFill_;
     QRect visible_;                 // the part of the picture the window showed at the last commit

@@ -73,6 +73,15 @@ bool TWaylandTile::FillsEmpty() const
     return !shown_.isEmpty() && slot >= 0 && slots_[std::size_t(slot)].empty;
 }
 
+std::size_t TWaylandTile::SpareBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Slot& s : slots_)
+        if (!s.empty && !s.held)
+            bytes += slotBytes_;
+    return bytes;
+}
+
 void TWaylandTile::GiveBackIdle(qint64 idleMs)
 {
     if (!sent_.isValid())

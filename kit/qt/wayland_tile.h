@@ -72,6 +72,10 @@ public:
     // changed since (a compositor that copies what it is sent has the tile:
     // a picture sent whole costs its memory only until then).
     void GiveBackIdle(qint64 idleMs);
+    // Since the last commit (-1: none yet), and the bytes of its buffers the
+    // compositor does not hold that still take memory.
+    qint64 IdleMs() const { return sent_.isValid() ? sent_.elapsed() : -1; }
+    std::size_t SpareBytes() const;
     // Whether a buffer's memory is given back (or was never written).
     bool Empty(int slot) const { return slots_[std::size_t(slot)].empty; }
 
