@@ -23,11 +23,13 @@ namespace {
 constexpr qint64 FrameWaitMs = 100;
 
 // The memory of buffers the compositor does not hold that idle tiles keep
-// (tile_memory.h): 384 tiles' worth, all of them up to 2560 x 1600 and about
-// what the discs cross in a few seconds at 3840 x 2160, where with 128 some
-// 150 tiles a second were filled anew (and the program's CPU went up by
-// half). A tile gives back nothing within its first moments idle.
-constexpr std::size_t SpareBytes = std::size_t(24) << 20;
+// (tile_memory.h): 256 tiles' worth, all of them up to 2048 x 2048. At 3840 x
+// 2160 the discs cross more than that within seconds: with 8 MiB some 150
+// tiles a second were filled anew and the program's CPU went up by half,
+// with 16 MiB some 60 at a few percent more, with 24 MiB hardly any but
+// memory beyond 1.3 times X11's. A tile gives back nothing within its first
+// moments idle.
+constexpr std::size_t SpareBytes = std::size_t(16) << 20;
 constexpr qint64 SpareMinIdleMs = 250;
 constexpr int SpareSweepMs = 250;
 
