@@ -85,6 +85,17 @@ xsession_end() {
     XS_PIDS=("${kept[@]}")
 }
 
+# closed_cleanly APP: APP, whose close box was just clicked, ends within a
+# minute and with status 0; its session ends with it. Fails otherwise.
+closed_cleanly() {
+    local app=$1 status=0
+    ended() { process_ended "$app"; }
+    wait_until 60 "the program to end" ended || fail "the program did not end when its close box was clicked"
+    wait "$app" || status=$?
+    xsession_end "$app"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
 xs_cleanup() {
     local status=$? i
     # Whatever fails here, the rest must still run.

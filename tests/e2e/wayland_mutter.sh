@@ -189,10 +189,5 @@ echo "Enter closed the About box: the picture is whole and the discs move"
 step "the close box ends the program"
 wait_until 30 "the title bar's buttons" bar_buttons || fail "no buttons on the main window's title bar"
 press_button 2
-ended() { process_ended "$app"; }
-wait_until 60 "the program to end" ended || fail "the program did not end when its close box was clicked"
-status=0
-wait "$app" || status=$?
-xsession_end "$app"
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+closed_cleanly "$app"
 echo "wayland_mutter passed"

@@ -281,12 +281,7 @@ echo "brought back, the discs move on"
 step "the main window's close box ends the program"
 bar_marks "$XS_DIR/now.ppm" "$bar" || fail "the window's title bar lacks its close box (${marks[*]:-no marks})"
 click $(centre_of "${marks[-1]}")
-ended() { process_ended "$app"; }
-wait_until 60 "the program to end" ended || fail "the program did not end when its close box was clicked"
-status=0
-wait "$app" || status=$?
-xsession_end "$app"
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+closed_cleanly "$app"
 [ ! -s "$XS_DIR/app.log" ] || fail "the program wrote on stderr"
 echo "the program ended with status 0, silently"
 echo "wayland_session passed"
